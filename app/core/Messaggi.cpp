@@ -1,0 +1,47 @@
+#include "Messaggi.h"
+
+#include "StatoCondiviso.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace
+{
+GestoreMessaggi &gestore()
+{
+    static GestoreMessaggi g;
+    return g;
+}
+
+QMessageBox::Icon iconaDi(Icona icona)
+{
+    switch (icona) {
+    case Icona::Critica: return QMessageBox::Critical;
+    case Icona::Esclamativa: return QMessageBox::Warning;
+    case Icona::Informazione: return QMessageBox::Information;
+    case Icona::Nessuna: break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+void ImpostaGestoreMessaggi(GestoreMessaggi g)
+{
+    gestore() = std::move(g);
+}
+
+Risposta MostraMessaggio(const QString &testo, Icona icona, Pulsanti pulsanti, const QString &titolo)
+{
+    Messaggio m{testo, icona, pulsanti,
+                titolo.isEmpty() ? QString::fromLatin1(TitoloApplicazione) : titolo};
+    if (gestore())
+        return gestore()(m);
+
+    QMessageBox box(iconaDi(m.icona), m.titolo, m.testo,
+                    pulsanti == Pulsanti::SiNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    const int scelta = box.exec();
+    if (pulsanti == Pulsanti::Ok)
+        return Risposta::Ok;
+    return scelta == QMessageBox::Yes ? Risposta::Si : Risposta::No;
+}

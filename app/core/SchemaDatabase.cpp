@@ -1,0 +1,112 @@
+#include "SchemaDatabase.h"
+
+#include "Connessione.h"
+#include "StringaConnessione.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace
+{
+const char *const TabellaAnagrafica =
+    "CREATE TABLE anagrafica ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "Codice VARCHAR(15) NOT NULL COLLATE NOCASE,"
+    "RagSoc VARCHAR(50) COLLATE NOCASE,"
+    "Contatto VARCHAR(50) COLLATE NOCASE,"
+    "email VARCHAR(100) COLLATE NOCASE,"
+    "TelCasa VARCHAR(50),"
+    "TelUfficio VARCHAR(50),"
+    "Cellulare VARCHAR(50),"
+    "fax VARCHAR(50),"
+    "CLFR VARCHAR(1) COLLATE NOCASE)";
+
+const char *const TabellaProtocollo = "CREATE TABLE Protocollo (Numero INTEGER, anno INTEGER)";
+
+const char *const TabellaEmail =
+    "CREATE TABLE email ("
+    "Id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "Mittente VARCHAR(255) COLLATE NOCASE,"
+    "Oggetto VARCHAR(255) COLLATE NOCASE,"
+    "Data DATE,"
+    "Testo TEXT COLLATE NOCASE,"
+    "NrBD VARCHAR(50) COLLATE NOCASE,"
+    "DataBD DATE,"
+    "NrLDV VARCHAR(50) COLLATE NOCASE,"
+    "DataLDV DATE,"
+    "RifMitt VARCHAR(50) COLLATE NOCASE,"
+    "DataRifMitt DATE)";
+
+// Columns of Posta that the program adds to the outside program's table,
+// one statement each so that one existing column blocks none of the others.
+const QStringList ColonnePostaAggiunte = {
+    QStringLiteral("DataArchivio DATE"),
+    QStringLiteral("Protocollo VARCHAR(50) COLLATE NOCASE"),
+    QStringLiteral("Argomento VARCHAR(50) COLLATE NOCASE"),
+    QStringLiteral("IdAnagrafica INTEGER"),
+    QStringLiteral("Mittente VARCHAR(50) COLLATE NOCASE"),
+    QStringLiteral("Dest VARCHAR(50) COLLATE NOCASE"),
+    QStringLiteral("DataSped DATE"),
+    QStringLiteral("DataRic DATE"),
+    QStringLiteral("Nota VARCHAR(255) COLLATE NOCASE"),
+    QStringLiteral("Percorso VARCHAR(255) COLLATE NOCASE"),
+    QStringLiteral("IdEmail INTEGER"),
+};
+
+// The searched columns; NOCASE indexes also serve prefix LIKE searches.
+const QStringList IndiciPosta = {
+    QStringLiteral("Protocollo"), QStringLiteral("DataArchivio"), QStringLiteral("tipo"),
+    QStringLiteral("Argomento"), QStringLiteral("Stampa"), QStringLiteral("Mittente"),
+    QStringLiteral("Dest"), QStringLiteral("IdEmail"),
+};
+
+QString indice(const QString &colonna)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Posta_%1 ON Posta(%1)").arg(colonna);
+}
+} // namespace
+
+void CreaDatabase(const QString &percorso)
+{
+    Connessione::CreaFile(percorso);
+    Connessione c(CostruisciStringaConnessione(percorso));
+    c.IniziaTransazione();
+    c.Esegui(QStringLiteral(
+        "CREATE TABLE Posta ("
+        "Stampa VARCHAR(255) COLLATE NOCASE,"
+        "tipo VARCHAR(20) COLLATE NOCASE,"
+        "NumDoc VARCHAR(50) COLLATE NOCASE,"
+        "data DATE,"
+        "Codice VARCHAR(15) COLLATE NOCASE,"
+        "email VARCHAR(100) COLLATE NOCASE)"));
+    for (const QString &colonna : ColonnePostaAggiunte)
+        c.Esegui(QStringLiteral("ALTER TABLE Posta ADD COLUMN ") + colonna);
+    for (const QString &colonna : IndiciPosta)
+        c.Esegui(indice(colonna));
+    c.Esegui(QLatin1String(TabellaAnagrafica));
+    c.Esegui(QLatin1String(TabellaProtocollo));
+    c.Esegui(QLatin1String(TabellaEmail));
+    c.ConfermaTransazione();
+}
+
+void AggiornaDatabase(const QString &percorso)
+{
+    try {
+        Connessione c(CostruisciStringaConnessione(percorso));
+        auto prova = [&c](const QString &sql) {
+            try {
+                c.Esegui(sql);
+            } catch (const Errore &) {
+                // Already there, or a table of the outside program is missing.
+            }
+        };
+        for (const QString &colonna : ColonnePostaAggiunte)
+            prova(QStringLiteral("ALTER TABLE Posta ADD COLUMN ") + colonna);
+        prova(QLatin1String(TabellaAnagrafica));
+        prova(QStringLiteral("ALTER TABLE anagrafica ADD COLUMN CLFR VARCHAR(1) COLLATE NOCASE"));
+        prova(QLatin1String(TabellaProtocollo));
+        prova(QLatin1String(TabellaEmail));
+    } catch (const Errore &) {
+        // A database that cannot be opened fails later in the window that uses it.
+    }
+}

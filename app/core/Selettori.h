@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The folder picker: the chosen folder, "" when cancelled.
+QString SelezionaCartella(QWidget *proprietario, const QString &richiesta);
+// The file picker: the chosen file, "" when cancelled.
+QString SelezionaFile(QWidget *proprietario, const QString &titolo, const QString &filtro = QString());
+
+// Tests answer the pickers; an empty function restores the dialogs.
+using SelettoreCartella = std::function<QString(const QString &richiesta)>;
+using SelettoreFile = std::function<QString(const QString &titolo, const QString &filtro)>;
+void ImpostaSelettoreCartella(SelettoreCartella selettore);
+void ImpostaSelettoreFile(SelettoreFile selettore);

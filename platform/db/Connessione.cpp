@@ -1,0 +1,139 @@
+#include "Connessione.h"
+
+#include "StringaConnessione.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+
+namespace
+{
+QString nuovoNome()
+{
+    static QAtomicInteger<quint64> contatore;
+    return QStringLiteral("dossarin-%1").arg(contatore.fetchAndAddRelaxed(1));
+}
+
+QString testoErrore(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+} // namespace
+
+Errore ErroreDa(const QSqlError &errore)
+{
+    // SQLITE_CONSTRAINT and its extended codes end with 19 in the low byte.
+    bool ok = false;
+    const int codice = errore.nativeErrorCode().toInt(&ok);
+    const bool vincolo = ok && (codice & 0xff) == 19;
+    return Errore(vincolo ? ErroreVincolo : ErroreDatabase, testoErrore(errore));
+}
+
+Connessione::Connessione(const QString &stringaConnessione, Accesso accesso)
+{
+    const QString percorso = PercorsoDaStringaConnessione(stringaConnessione);
+    if (percorso.isEmpty())
+        throw Errore(ErroreDatabase, QStringLiteral("Stringa di connessione non valida."));
+    if (!QFileInfo(percorso).isFile())
+        throw Errore(ErroreDatabase, QStringLiteral("Impossibile trovare il file '%1'.").arg(percorso));
+    apri(percorso, accesso, false);
+}
+
+void Connessione::CreaFile(const QString &percorso)
+{
+    if (QFileInfo::exists(percorso))
+        throw Errore(ErroreDatabase, QStringLiteral("Il file '%1' esiste già.").arg(percorso));
+    Connessione c(percorso, Accesso::LetturaScrittura, true);
+}
+
+Connessione::Connessione(const QString &percorso, Accesso accesso, bool crea)
+{
+    apri(percorso, accesso, crea);
+}
+
+void Connessione::apri(const QString &percorso, Accesso accesso, bool crea)
+{
+    m_percorso = percorso;
+    m_nome = nuovoNome();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
+    QUrl url = QUrl::fromLocalFile(QFileInfo(percorso).absoluteFilePath());
+    const bool soloLettura = accesso == Accesso::SolaLettura;
+    url.setQuery(QStringLiteral("mode=") + (soloLettura ? QStringLiteral("ro") : crea ? QStringLiteral("rwc") : QStringLiteral("rw")));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    QString opzioni = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=30000");
+    if (soloLettura)
+        opzioni += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(opzioni);
+    if (!db.open()) {
+        const Errore e = ErroreDa(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+        throw e;
+    }
+    try {
+        // Fails at once on a file that is not a database.
+        Esegui(QStringLiteral("PRAGMA schema_version"));
+        if (!soloLettura) {
+            Esegui(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            Esegui(QStringLiteral("PRAGMA synchronous=FULL"));
+        }
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+        throw;
+    }
+}
+
+Connessione::~Connessione()
+{
+    AnnullaTransazione();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_nome, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_nome);
+}
+
+QSqlDatabase Connessione::db() const
+{
+    return QSqlDatabase::database(m_nome, false);
+}
+
+void Connessione::IniziaTransazione()
+{
+    Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransazione = true;
+}
+
+void Connessione::ConfermaTransazione()
+{
+    Esegui(QStringLiteral("COMMIT"));
+    m_inTransazione = false;
+}
+
+void Connessione::AnnullaTransazione()
+{
+    if (!m_inTransazione)
+        return;
+    m_inTransazione = false;
+    QSqlQuery q(db());
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+QSqlQuery Connessione::Esegui(const QString &sql, const QVariantList &valori)
+{
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw ErroreDa(q.lastError());
+    for (const QVariant &v : valori)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw ErroreDa(q.lastError());
+    return q;
+}

@@ -1,0 +1,43 @@
+#include "ComandoFinto.h"
+
+#include <QDir>
+#include <QFile>
+
+ComandoFinto::ComandoFinto(const QString &nome, int codiceUscita)
+    : m_log(m_dir.filePath(QStringLiteral("chiamate")))
+    , m_pathPrecedente(qgetenv("PATH"))
+{
+    QDir().mkpath(m_log);
+    // One file per call, its arguments separated by NUL bytes.
+    QFile f(m_dir.filePath(nome));
+    f.open(QIODevice::WriteOnly);
+    f.write(QStringLiteral("#!/bin/sh\nn=$(ls '%1' | wc -l)\n"
+                           "printf '%s\\0' \"$@\" > '%1'/$(printf %05d \"$n\")\nexit %2\n")
+                .arg(m_log)
+                .arg(codiceUscita)
+                .toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    qputenv("PATH", QFile::encodeName(m_dir.path()) + ':' + m_pathPrecedente);
+}
+
+ComandoFinto::~ComandoFinto()
+{
+    qputenv("PATH", m_pathPrecedente);
+}
+
+QList<QStringList> ComandoFinto::chiamate() const
+{
+    QList<QStringList> risultato;
+    const QStringList files = QDir(m_log).entryList(QDir::Files, QDir::Name);
+    for (const QString &nome : files) {
+        QFile f(QDir(m_log).filePath(nome));
+        f.open(QIODevice::ReadOnly);
+        QStringList argomenti;
+        const QList<QByteArray> parti = f.readAll().split('\0');
+        for (int i = 0; i + 1 < parti.size(); ++i)
+            argomenti.append(QString::fromUtf8(parti.at(i)));
+        risultato.append(argomenti);
+    }
+    return risultato;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A recording stand-in for a desktop command (xdg-open, xdg-email) put first
+// on PATH while it lives. Each call appends its arguments, one per line and
+// a blank line after them, to a log; the command exits with the given code.
+class ComandoFinto
+{
+public:
+    ComandoFinto(const QString &nome, int codiceUscita = 0);
+    ~ComandoFinto();
+
+    // The argument lists of every call so far.
+    QList<QStringList> chiamate() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_log;
+    QByteArray m_pathPrecedente;
+};

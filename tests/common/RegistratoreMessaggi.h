@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Messaggi.h"
+
+#include <QList>
+#include <QQueue>
+
+// Replaces the message boxes while it lives: records every message and
+// answers Yes/No questions from a script (Yes when the script is empty).
+class RegistratoreMessaggi
+{
+public:
+    RegistratoreMessaggi();
+    ~RegistratoreMessaggi();
+
+    void risponde(Risposta r) { m_risposte.enqueue(r); }
+    const QList<Messaggio> &messaggi() const { return m_messaggi; }
+    QStringList testi() const;
+    const Messaggio &ultimo() const { return m_messaggi.constLast(); }
+    void svuota() { m_messaggi.clear(); }
+
+private:
+    QList<Messaggio> m_messaggi;
+    QQueue<Risposta> m_risposte;
+};

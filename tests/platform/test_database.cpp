@@ -1,0 +1,174 @@
+#include "Connessione.h"
+#include "DateDb.h"
+#include "SchemaDatabase.h"
+#include "StringaConnessione.h"
+
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+QStringList colonne(Connessione &c, const QString &tabella)
+{
+    QStringList nomi;
+    QSqlQuery q = c.Esegui(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabella});
+    while (q.next())
+        nomi.append(q.value(0).toString());
+    return nomi;
+}
+} // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void stringaConnessione_data()
+    {
+        QTest::addColumn<QString>("stringa");
+        QTest::addColumn<QString>("percorso");
+        QTest::newRow("forma breve") << CostruisciStringaConnessione(QStringLiteral("/a b/dati.mdb")) << "/a b/dati.mdb";
+        QTest::newRow("forma sicura") << CostruisciStringaConnessioneSicura(QStringLiteral("/x/dati.mdb")) << "/x/dati.mdb";
+        QTest::newRow("vuota") << QString() << "";
+        QTest::newRow("senza sorgente") << QStringLiteral("Provider=x;") << "";
+    }
+
+    void stringaConnessione()
+    {
+        QFETCH(QString, stringa);
+        QFETCH(QString, percorso);
+        QCOMPARE(PercorsoDaStringaConnessione(stringa), percorso);
+    }
+
+    void aperturaNonCreaIlFile()
+    {
+        const QString p = m_dir.filePath(QStringLiteral("manca/dati.mdb"));
+        try {
+            Connessione c(CostruisciStringaConnessione(p));
+            QFAIL("opened a missing database");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), ErroreDatabase);
+        }
+        QVERIFY(!QFile::exists(p));
+    }
+
+    void fileCheNonEUnDatabase()
+    {
+        const QString p = m_dir.filePath(QStringLiteral("testo.mdb"));
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        QVERIFY_THROWS_EXCEPTION(Errore, Connessione c(CostruisciStringaConnessione(p)));
+    }
+
+    void nuovoDatabaseHaTutteLeTabelle()
+    {
+        const QString p = m_dir.filePath(QStringLiteral("nuovo 'db'.mdb"));
+        CreaDatabase(p);
+        Connessione c(CostruisciStringaConnessione(p), Connessione::Accesso::SolaLettura);
+        const QStringList posta = colonne(c, QStringLiteral("Posta"));
+        for (const char *col : {"Stampa", "tipo", "NumDoc", "data", "Codice", "email", "DataArchivio", "Protocollo",
+                                "Argomento", "IdAnagrafica", "Mittente", "Dest", "DataSped", "DataRic", "Nota",
+                                "Percorso", "IdEmail"})
+            QVERIFY2(posta.contains(QLatin1String(col)), col);
+        QVERIFY(colonne(c, QStringLiteral("anagrafica")).contains(QStringLiteral("CLFR")));
+        QCOMPARE(colonne(c, QStringLiteral("Protocollo")), (QStringList{QStringLiteral("Numero"), QStringLiteral("anno")}));
+        QCOMPARE(colonne(c, QStringLiteral("email")).size(), 11);
+        QVERIFY_THROWS_EXCEPTION(Errore, CreaDatabase(p));
+    }
+
+    void aggiornamentoRipetutoDiUnaPostaDiBase()
+    {
+        const QString p = m_dir.filePath(QStringLiteral("sorvena.mdb"));
+        Connessione::CreaFile(p);
+        {
+            Connessione c(CostruisciStringaConnessione(p));
+            c.Esegui(QStringLiteral("CREATE TABLE Posta (Stampa TEXT, Tipo VARCHAR(3), NumDoc TEXT, data DATE, "
+                                    "Codice TEXT, email TEXT, Percorso TEXT)"));
+            c.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, Tipo) VALUES ('a.pdf', 'FT')"));
+        }
+        AggiornaDatabase(p);
+        AggiornaDatabase(p);
+        Connessione c(CostruisciStringaConnessione(p));
+        const QStringList posta = colonne(c, QStringLiteral("Posta"));
+        for (const char *col : {"DataArchivio", "Protocollo", "Argomento", "IdAnagrafica", "Mittente", "Dest",
+                                "DataSped", "DataRic", "Nota", "Percorso", "IdEmail"})
+            QVERIFY2(posta.count(QLatin1String(col)) == 1, col);
+        QVERIFY(colonne(c, QStringLiteral("anagrafica")).contains(QStringLiteral("CLFR")));
+        QCOMPARE(colonne(c, QStringLiteral("email")).size(), 11);
+        QSqlQuery q = c.Esegui(QStringLiteral("SELECT COUNT(*) FROM Protocollo"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        c.Esegui(QStringLiteral("INSERT INTO Protocollo (Numero, anno) VALUES (1, 2026)"));
+        q = c.Esegui(QStringLiteral("SELECT Stampa FROM Posta"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("a.pdf"));
+    }
+
+    void aggiornamentoDiUnFileAssenteNonLoCrea()
+    {
+        const QString p = m_dir.filePath(QStringLiteral("assente.mdb"));
+        AggiornaDatabase(p);
+        QVERIFY(!QFile::exists(p));
+    }
+
+    void vincoloDaIlSuoNumero()
+    {
+        const QString p = m_dir.filePath(QStringLiteral("vincolo.mdb"));
+        CreaDatabase(p);
+        Connessione c(CostruisciStringaConnessione(p));
+        try {
+            c.Esegui(QStringLiteral("INSERT INTO anagrafica (Codice) VALUES (NULL)"));
+            QFAIL("NULL code accepted");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), ErroreVincolo);
+        }
+    }
+
+    void transazioneAnnullataDalDistruttore()
+    {
+        const QString p = m_dir.filePath(QStringLiteral("tx.mdb"));
+        CreaDatabase(p);
+        {
+            Connessione c(CostruisciStringaConnessione(p));
+            c.IniziaTransazione();
+            c.Esegui(QStringLiteral("INSERT INTO Protocollo VALUES (?, ?)"), {7, 2026});
+        }
+        Connessione c(CostruisciStringaConnessione(p), Connessione::Accesso::SolaLettura);
+        QSqlQuery q = c.Esegui(QStringLiteral("SELECT COUNT(*) FROM Protocollo"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QVERIFY_THROWS_EXCEPTION(Errore, c.Esegui(QStringLiteral("INSERT INTO Protocollo VALUES (1, 1)")));
+    }
+
+    void date_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QVariant>("iso");
+        QTest::newRow("normale") << "31/01/2026" << QVariant(QStringLiteral("2026-01-31"));
+        QTest::newRow("cifre singole") << "1/2/2026" << QVariant(QStringLiteral("2026-02-01"));
+        QTest::newRow("giorno impossibile") << "31/02/2026" << QVariant(QMetaType(QMetaType::QString));
+        QTest::newRow("maschera vuota") << "__/__/____" << QVariant(QMetaType(QMetaType::QString));
+        QTest::newRow("anno corto") << "01/01/26" << QVariant(QMetaType(QMetaType::QString));
+    }
+
+    void date()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QVariant, iso);
+        const QVariant v = TestoAIso(testo);
+        QCOMPARE(v.isNull(), iso.isNull());
+        if (!iso.isNull()) {
+            QCOMPARE(v.toString(), iso.toString());
+            QCOMPARE(DaTesto(IsoATesto(v)), DaTesto(testo));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "test_database.moc"

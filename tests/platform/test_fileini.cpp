@@ -1,0 +1,109 @@
+#include "FileIni.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestFileIni : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString file(const QByteArray &testo)
+    {
+        static int n = 0;
+        const QString p = m_dir.filePath(QStringLiteral("f%1.ini").arg(++n));
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(testo);
+        return p;
+    }
+
+    static QByteArray contenuto(const QString &p)
+    {
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private slots:
+    void lettura_data()
+    {
+        QTest::addColumn<QByteArray>("testo");
+        QTest::addColumn<QString>("sezione");
+        QTest::addColumn<QString>("chiave");
+        QTest::addColumn<QString>("atteso");
+        const QByteArray base = "; commento\n[Percorsi]\nDataBase = /srv/dati \nCollegaSorvena=2\n"
+                                "[email]\nTipo=1\n";
+        QTest::newRow("valore senza spazi attorno") << base << "Percorsi" << "DataBase" << "/srv/dati";
+        QTest::newRow("nomi senza maiuscole") << base << "PERCORSI" << "database" << "/srv/dati";
+        QTest::newRow("chiave scritta Tipo letta tipo") << base << "Email" << "tipo" << "1";
+        QTest::newRow("chiave assente") << base << "Percorsi" << "CartellaPDF" << "";
+        QTest::newRow("sezione assente") << base << "Settaggio" << "ProgrammaSettato" << "";
+        QTest::newRow("chiave di altra sezione") << base << "email" << "DataBase" << "";
+        QTest::newRow("CRLF") << QByteArray("[A]\r\nk=v\r\n") << "A" << "k" << "v";
+        QTest::newRow("nessun escape") << QByteArray("[A]\nk=\"a\\nb\";x\n") << "A" << "k" << "\"a\\nb\";x";
+        QTest::newRow("uguale nel valore") << QByteArray("[A]\nk=a=b\n") << "A" << "k" << "a=b";
+        QTest::newRow("commento non e chiave") << QByteArray("[A]\n;k=x\nk=y\n") << "A" << "k" << "y";
+    }
+
+    void lettura()
+    {
+        QFETCH(QByteArray, testo);
+        QFETCH(QString, sezione);
+        QFETCH(QString, chiave);
+        QFETCH(QString, atteso);
+        const QString v = FileIni(file(testo)).leggi(sezione, chiave);
+        QCOMPARE(v, atteso);
+        QVERIFY(!v.isNull());
+    }
+
+    void fileAssenteLeggeVuoto()
+    {
+        QCOMPARE(FileIni(m_dir.filePath(QStringLiteral("manca.ini"))).leggi(QStringLiteral("A"), QStringLiteral("k")),
+                 QString());
+    }
+
+    void scritturaCreaFileSezioneChiave()
+    {
+        const QString p = m_dir.filePath(QStringLiteral("nuovo.ini"));
+        FileIni ini(p);
+        QVERIFY(ini.scrivi(QStringLiteral("Percorsi"), QStringLiteral("CollegaSorvena"), QStringLiteral("0")));
+        QVERIFY(ini.scrivi(QStringLiteral("Percorsi"), QStringLiteral("DataBase"), QStringLiteral("/x")));
+        QVERIFY(ini.scrivi(QStringLiteral("EliminaTemp"), QStringLiteral("Durata"), QStringLiteral("5")));
+        QCOMPARE(contenuto(p), QByteArray("[Percorsi]\nCollegaSorvena=0\nDataBase=/x\n[EliminaTemp]\nDurata=5\n"));
+    }
+
+    void scritturaSostituisceSulPostoETieneCommentiEOrdine()
+    {
+        const QString p = file("; intestazione\r\n[A]\r\nk1=1\r\n; nota\r\nK2=2\r\n\r\n[B]\r\nk3=3\r\n");
+        FileIni ini(p);
+        QVERIFY(ini.scrivi(QStringLiteral("a"), QStringLiteral("k2"), QStringLiteral("nuovo valore")));
+        QVERIFY(ini.scrivi(QStringLiteral("A"), QStringLiteral("k4"), QStringLiteral("4")));
+        QCOMPARE(contenuto(p), QByteArray("; intestazione\r\n[A]\r\nk1=1\r\n; nota\r\nK2=nuovo valore\r\nk4=4\r\n\r\n"
+                                          "[B]\r\nk3=3\r\n"));
+        QCOMPARE(ini.leggi(QStringLiteral("A"), QStringLiteral("K2")), QStringLiteral("nuovo valore"));
+    }
+
+    void rifiutaAcapoENonTocca()
+    {
+        const QByteArray prima("[A]\nk=v\n");
+        const QString p = file(prima);
+        QString errore;
+        QVERIFY(!FileIni(p).scrivi(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("x\ny"), &errore));
+        QVERIFY(!errore.isEmpty());
+        QVERIFY(!FileIni(p).scrivi(QStringLiteral("A"), QStringLiteral("k=j"), QStringLiteral("x")));
+        QCOMPARE(contenuto(p), prima);
+    }
+
+    void cartellaNonScrivibileRiportaErrore()
+    {
+        QString errore;
+        QVERIFY(!FileIni(QStringLiteral("/proc/dossarin/x.ini")).scrivi(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"), &errore));
+        QVERIFY(!errore.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileIni)
+#include "test_fileini.moc"
