@@ -1,0 +1,59 @@
+#include "Protocollo.h"
+
+#include "Connessione.h"
+#include "Orologio.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <limits>
+
+ContatoreProtocollo LeggiProtocollo(Connessione &connessione)
+{
+    ContatoreProtocollo c;
+    QSqlQuery q = connessione.Esegui(QStringLiteral("SELECT Numero, anno FROM Protocollo LIMIT 1"));
+    if (!q.next())
+        return c;
+    bool ok = false;
+    const qint64 numero = q.value(0).toLongLong(&ok);
+    if (q.value(0).isNull() || !ok || numero < std::numeric_limits<qint32>::min()
+        || numero > std::numeric_limits<qint32>::max())
+        throw Errore(13, QStringLiteral("Tipo non corrispondente: il numero di protocollo registrato non è valido."));
+    c.Numero = static_cast<qint32>(numero);
+    c.anno = q.value(1).isNull() ? QString() : q.value(1).toString();
+    return c;
+}
+
+void ScriviProtocollo(Connessione &connessione, qint32 numero, qint32 anno)
+{
+    QSqlQuery q = connessione.Esegui(QStringLiteral("SELECT COUNT(*) FROM Protocollo"));
+    const bool vuota = !q.next() || q.value(0).toLongLong() == 0;
+    if (vuota)
+        connessione.Esegui(QStringLiteral("INSERT INTO Protocollo (Numero, anno) VALUES (?, ?)"), {numero, anno});
+    else
+        connessione.Esegui(QStringLiteral("UPDATE Protocollo SET Numero = ?, anno = ?"), {numero, anno});
+}
+
+QString NuovoProtocollo(Connessione &connessione)
+{
+    const ContatoreProtocollo c = LeggiProtocollo(connessione);
+    const qint32 annoCorrente = Oggi().year();
+    bool numerico = false;
+    const qint32 annoRegistrato = c.anno.trimmed().toInt(&numerico);
+    qint32 numero = 1;
+    if (!numerico || annoRegistrato == annoCorrente) {
+        if (c.Numero == std::numeric_limits<qint32>::max())
+            throw Errore(6, QStringLiteral("Overflow: i numeri di protocollo dell'anno sono esauriti."));
+        numero = c.Numero + 1;
+    }
+    ScriviProtocollo(connessione, numero, annoCorrente);
+    return QString::number(numero) + QLatin1Char('/') + QString::number(annoCorrente);
+}
+
+QString NomeFileArchivio(const QString &protocollo, const QString &nomeSorgente)
+{
+    const QString nome = QFileInfo(nomeSorgente).fileName();
+    const int punto = nome.lastIndexOf(QLatin1Char('.'));
+    const QString estensione = punto < 0 ? QString() : nome.mid(punto + 1);
+    return QString(protocollo).replace(QLatin1Char('/'), QLatin1Char('_')) + QLatin1Char('.') + estensione;
+}

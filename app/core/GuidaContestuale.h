@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+
+// The help topic a window stands for. A right click on the window opens the
+// main window's help menu at this context number.
+void ImpostaContestoGuida(QWidget *finestra, int contesto);
+int ContestoGuida(const QWidget *finestra);

@@ -1,0 +1,86 @@
+#include "RegistroFinestre.h"
+
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace
+{
+struct Voce
+{
+    RegistroFinestre::Fabbrica fabbrica;
+    RegistroFinestre::Tipo tipo;
+    QPointer<QWidget> istanza;
+};
+
+QHash<QString, Voce> &voci()
+{
+    static QHash<QString, Voce> v;
+    return v;
+}
+
+QPointer<QMdiArea> &area()
+{
+    static QPointer<QMdiArea> a;
+    return a;
+}
+} // namespace
+
+void RegistroFinestre::Registra(const QString &nome, Fabbrica fabbrica, Tipo tipo)
+{
+    voci().insert(nome, Voce{std::move(fabbrica), tipo, nullptr});
+}
+
+bool RegistroFinestre::Registrata(const QString &nome)
+{
+    return voci().contains(nome);
+}
+
+QWidget *RegistroFinestre::Trova(const QString &nome)
+{
+    const auto it = voci().constFind(nome);
+    return it == voci().constEnd() ? nullptr : it->istanza.data();
+}
+
+QWidget *RegistroFinestre::Apri(const QString &nome)
+{
+    const auto it = voci().find(nome);
+    if (it == voci().end())
+        return nullptr;
+    if (!it->istanza) {
+        QWidget *w = it->fabbrica();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        it->istanza = w;
+        if (it->tipo == Tipo::Figlia && area()) {
+            QMdiSubWindow *sotto = area()->addSubWindow(w);
+            sotto->setAttribute(Qt::WA_DeleteOnClose);
+            sotto->setWindowIcon(w->windowIcon());
+        }
+    }
+    QWidget *w = it->istanza;
+    QWidget *cornice = qobject_cast<QMdiSubWindow *>(w->parentWidget()) ? w->parentWidget() : w;
+    cornice->show();
+    w->show();
+    cornice->raise();
+    cornice->activateWindow();
+    if (auto *sotto = qobject_cast<QMdiSubWindow *>(cornice))
+        area()->setActiveSubWindow(sotto);
+    return w;
+}
+
+void RegistroFinestre::ImpostaArea(QMdiArea *a)
+{
+    area() = a;
+}
+
+QMdiArea *RegistroFinestre::Area()
+{
+    return area();
+}
+
+void RegistroFinestre::PortaInAltoASinistra(QWidget *finestra)
+{
+    QWidget *cornice = qobject_cast<QMdiSubWindow *>(finestra->parentWidget()) ? finestra->parentWidget() : finestra;
+    if (cornice != finestra)
+        cornice->move(0, 0);
+}

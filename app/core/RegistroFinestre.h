@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QMdiArea;
+
+// One instance per window kind. Child windows live in the main window's MDI
+// area; top-level windows have no parent so they outlive the main window.
+// Without an area (tests) every window is shown top-level.
+class RegistroFinestre
+{
+public:
+    enum class Tipo { Figlia, Principale };
+    using Fabbrica = std::function<QWidget *()>;
+
+    static void Registra(const QString &nome, Fabbrica fabbrica, Tipo tipo = Tipo::Figlia);
+    static bool Registrata(const QString &nome);
+
+    // Shows the one instance of the kind, creating it when needed, and
+    // raises it. nullptr when the kind is not registered.
+    static QWidget *Apri(const QString &nome);
+    // The open instance, or nullptr.
+    static QWidget *Trova(const QString &nome);
+
+    template<typename T>
+    static T *Apri(const QString &nome) { return qobject_cast<T *>(Apri(nome)); }
+
+    static void ImpostaArea(QMdiArea *area);
+    static QMdiArea *Area();
+    // Moves a child window to the top-left corner of the main window's client area.
+    static void PortaInAltoASinistra(QWidget *finestra);
+};
