@@ -1,0 +1,146 @@
+#include "Connessione.h"
+#include "DateDb.h"
+#include "Orologio.h"
+#include "ProgrammaDiProva.h"
+#include "RegistratoreMessaggi.h"
+#include "RoutineComuni.h"
+#include "StatoCondiviso.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <utime.h>
+
+namespace
+{
+void scrivi(const QString &percorso, const QByteArray &dati)
+{
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile f(percorso);
+    f.open(QIODevice::WriteOnly);
+    f.write(dati);
+}
+
+QByteArray leggi(const QString &percorso)
+{
+    QFile f(percorso);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+} // namespace
+
+class TestRoutineComuni : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ImpostaOrologio({}); }
+
+    void dataArchivio_data()
+    {
+        QTest::addColumn<QVariant>("ultima");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("atteso");
+        QTest::addColumn<QString>("dopo");
+        QTest::newRow("archivio vuoto") << QVariant() << "10/05/2026" << true << "10/05/2026";
+        QTest::newRow("data nulla") << QVariant(QMetaType(QMetaType::QString)) << "10/05/2026" << true << "10/05/2026";
+        QTest::newRow("uguale") << QVariant(QStringLiteral("2026-05-10")) << "10/05/2026" << true << "10/05/2026";
+        QTest::newRow("precedente") << QVariant(QStringLiteral("2026-05-09")) << "10/05/2026" << true << "10/05/2026";
+        QTest::newRow("un giorno dopo") << QVariant(QStringLiteral("2026-05-11")) << "10/05/2026" << false << "11/05/2026";
+        // Compared as dates, not as texts.
+        QTest::newRow("anno dopo, giorno prima") << QVariant(QStringLiteral("2027-01-01")) << "31/12/2026" << false << "01/01/2027";
+    }
+
+    void dataArchivio()
+    {
+        QFETCH(QVariant, ultima);
+        QFETCH(QString, data);
+        QFETCH(bool, atteso);
+        QFETCH(QString, dopo);
+        ProgrammaDiProva p;
+        p.caricaModoServer();
+        if (ultima.isValid()) {
+            Connessione c(Stato().StringaConnessione);
+            c.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio) VALUES ('a', ?)"), {ultima});
+        }
+        QCOMPARE(ControllaDataArchivio(data), atteso);
+        QCOMPARE(data, dopo);
+    }
+
+    void dataArchivioSenzaDatabase()
+    {
+        ProgrammaDiProva p;
+        Stato().StringaConnessione = QStringLiteral("Provider=x;Data Source=/non/esiste/dati.mdb;");
+        QString data = QStringLiteral("01/01/2026");
+        QVERIFY_THROWS_EXCEPTION(Errore, ControllaDataArchivio(data));
+    }
+
+    void eliminaFileVecchi()
+    {
+        ProgrammaDiProva p;
+        const QString elenchi = p.percorso(QStringLiteral("elenchi"));
+        ImpostaOrologio([] { return QDateTime::currentDateTime().addDays(6); });
+        scrivi(elenchi + QStringLiteral("/vecchio.txt"), "x");
+        scrivi(elenchi + QStringLiteral("/sotto/nonvisitato.txt"), "x");
+        EliminaFileVecchi(elenchi, 5);
+        QVERIFY(!QFile::exists(elenchi + QStringLiteral("/vecchio.txt")));
+        QVERIFY(QFile::exists(elenchi + QStringLiteral("/sotto/nonvisitato.txt")));
+
+        ImpostaOrologio([] { return QDateTime::currentDateTime().addDays(5); });
+        scrivi(elenchi + QStringLiteral("/recente.txt"), "x");
+        EliminaFileVecchi(elenchi, 5);
+        QVERIFY(QFile::exists(elenchi + QStringLiteral("/recente.txt")));
+
+        EliminaFileVecchi(p.percorso(QStringLiteral("manca")), 5);
+        EliminaFileVecchi(QString(), 5);
+    }
+
+    void copiaCartella()
+    {
+        ProgrammaDiProva p;
+        RegistratoreMessaggi r;
+        p.caricaModoServer();
+        const QString fatture = p.percorso(QStringLiteral("sorgenti/Fatture"));
+        scrivi(fatture + QStringLiteral("/a.pdf"), "nuovo");
+        scrivi(fatture + QStringLiteral("/2026/b.pdf"), "b");
+        scrivi(Stato().CartellaDocumenti + QStringLiteral("/Fatture/a.pdf"), "vecchio");
+        QDir().mkpath(p.percorso(QStringLiteral("fuori")));
+        QFile::link(p.percorso(QStringLiteral("fuori")), fatture + QStringLiteral("/collegamento"));
+
+        QVERIFY(CopiaCartella(fatture));
+        QVERIFY(r.messaggi().isEmpty());
+        const QString copia = Stato().CartellaDocumenti + QStringLiteral("/Fatture");
+        QCOMPARE(leggi(copia + QStringLiteral("/a.pdf")), QByteArray("nuovo"));
+        QCOMPARE(leggi(copia + QStringLiteral("/2026/b.pdf")), QByteArray("b"));
+        QVERIFY(!QFileInfo::exists(copia + QStringLiteral("/collegamento")));
+    }
+
+    void copiaCartellaRifiuti_data()
+    {
+        QTest::addColumn<QString>("cartella");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("inesistente") << "manca" << "Percorso cartella da salvare inesistente.";
+        QTest::newRow("nome vuoto") << "" << "Percorso cartella da salvare inesistente.";
+        QTest::newRow("dentro l'archivio") << "PDF/vecchia" << "La cartella da salvare si trova già nella cartella dei documenti.";
+        QTest::newRow("archivio stesso") << "PDF" << "La cartella da salvare si trova già nella cartella dei documenti.";
+        QTest::newRow("contiene l'archivio") << "." << "La cartella dei documenti si trova dentro la cartella da salvare.";
+    }
+
+    void copiaCartellaRifiuti()
+    {
+        QFETCH(QString, cartella);
+        QFETCH(QString, messaggio);
+        ProgrammaDiProva p;
+        RegistratoreMessaggi r;
+        p.caricaModoServer();
+        QDir().mkpath(Stato().CartellaDocumenti + QStringLiteral("/vecchia"));
+        const QString percorso = cartella.isEmpty() ? QString() : p.percorso(cartella);
+        QVERIFY(!CopiaCartella(percorso));
+        QCOMPARE(r.testi(), QStringList{messaggio});
+        QCOMPARE(r.ultimo().icona, Icona::Critica);
+    }
+};
+
+QTEST_MAIN(TestRoutineComuni)
+#include "test_routinecomuni.moc"
