@@ -22,3 +22,8 @@ int ContestoGuida(const QWidget *finestra)
     }
     return 0;
 }
+
+bool HaContestoGuida(const QWidget *finestra)
+{
+    return finestra->property(Proprieta).isValid();
+}

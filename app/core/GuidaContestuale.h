@@ -6,3 +6,5 @@ class QWidget;
 // main window's help menu at this context number.
 void ImpostaContestoGuida(QWidget *finestra, int contesto);
 int ContestoGuida(const QWidget *finestra);
+// True when the widget itself carries a context number (0 included).
+bool HaContestoGuida(const QWidget *finestra);

@@ -40,9 +40,10 @@ QString SelezionaCartella(QWidget *proprietario, const QString &richiesta)
     return dialogo.selectedFiles().constFirst();
 }
 
-QString SelezionaFile(QWidget *proprietario, const QString &titolo, const QString &filtro)
+QString SelezionaFile(QWidget *proprietario, const QString &titolo, const QString &filtro,
+                      const QString &cartellaIniziale)
 {
     if (selettoreFile())
         return selettoreFile()(titolo, filtro);
-    return QFileDialog::getOpenFileName(proprietario, titolo, QString(), filtro);
+    return QFileDialog::getOpenFileName(proprietario, titolo, cartellaIniziale, filtro);
 }

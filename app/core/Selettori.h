@@ -8,8 +8,10 @@ class QWidget;
 
 // The folder picker: the chosen folder, "" when cancelled.
 QString SelezionaCartella(QWidget *proprietario, const QString &richiesta);
-// The file picker: the chosen file, "" when cancelled.
-QString SelezionaFile(QWidget *proprietario, const QString &titolo, const QString &filtro = QString());
+// The file picker: the chosen file, "" when cancelled. It opens in
+// cartellaIniziale (a folder or a file to preselect) when given.
+QString SelezionaFile(QWidget *proprietario, const QString &titolo, const QString &filtro = QString(),
+                      const QString &cartellaIniziale = QString());
 
 // Tests answer the pickers; an empty function restores the dialogs.
 using SelettoreCartella = std::function<QString(const QString &richiesta)>;

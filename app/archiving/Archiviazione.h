@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Connessione;
+
+// The archive row as the filing windows hold it: box texts unchanged, dates
+// as "dd/mm/yyyy" (an empty or invalid date is stored as Null).
+struct DatiArchiviazione
+{
+    QString tipo;
+    QString NumDoc;
+    QString data;
+    QString DataArchivio;
+    QString Argomento;
+    QString Mittente;
+    QString Dest;
+    QString DataSped;
+    QString DataRic;
+    QString Nota;
+    // The contact boxes: 0 Codice, 1 RagSoc, 2 Contatto, 3 email, 4 TelCasa,
+    // 5 TelUfficio, 6 Cellulare, 7 fax. Element 0 is also the row's Codice.
+    QStringList DatiAnagrafica = QStringList(8);
+    // The contact the boxes were taken from; "" when none.
+    QString IdContatto;
+};
+
+// One file to file under a protocol-based name.
+struct DocumentoDaArchiviare
+{
+    QString Sorgente;          // full path of the file
+    QString NomeDocumento;     // the name shown to the user, looked up by the duplicate check
+    QString CartellaDocumenti; // the archive folder
+    bool EliminaSorgente = false;
+    QVariant IdEmail;          // link to a mail or transport record, when there is one
+    DatiArchiviazione Dati;
+};
+
+struct EsitoArchiviazione
+{
+    QString Protocollo;
+    QString Stampa;     // the archive file name
+    QString IdContatto; // the contact the row links to ("" when none)
+    QStringList SorgentiNonEliminate; // filed, but still in their old place
+};
+
+// The refusal of the field checks a filing window makes after its own
+// document check, in their order; "" when the fields may be filed.
+QString ControllaDati(const DatiArchiviazione &dati);
+
+// The duplicate check: a row with that Stampa and that Percorso (an empty
+// folder matches Null and empty). On True, protocollo and dataArchivio
+// ("dd/mm/yyyy") of the first such row.
+bool TrovaDocumentoArchiviato(Connessione &connessione, const QString &nome, const QString &cartella,
+                              QString &protocollo, QString &dataArchivio);
+
+// The contact check: keeps a contact that still exists, otherwise inserts the
+// boxes (a known id whose row is gone, or code and company name typed by
+// hand). Returns the id to link, "" for none.
+QString VerificaContatto(Connessione &connessione, const QString &idContatto, const QStringList &datiAnagrafica);
+
+// Adds the archive row. idEmail is written when valid.
+void InserisciRigaPosta(Connessione &connessione, const DatiArchiviazione &dati, const QString &protocollo,
+                        const QString &stampa, const QString &idContatto, const QVariant &idEmail = {});
+
+// Files one document in one transaction: duplicate check, contact, protocol,
+// row, the copy under the archive name, commit, then the source's deletion
+// when asked. Throws Errore after everything has been rolled back and the
+// files of the attempt removed.
+EsitoArchiviazione ArchiviaDocumento(Connessione &connessione, const DocumentoDaArchiviare &documento);

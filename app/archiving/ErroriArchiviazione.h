@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Numbers of the refusals raised inside a filing, so that the one handler
+// reports them as "number - description" after the rollback.
+namespace ErroriArchiviazione
+{
+inline constexpr qint64 CartellaNonSalvata = 1000;
+inline constexpr qint64 CartellaGiaArchiviata = 1001;
+inline constexpr qint64 DocumentoGiaArchiviato = 1004;
+inline constexpr qint64 DocumentoNellArchivio = 1005;
+inline constexpr qint64 FileArchivioOccupato = 1006;
+inline constexpr qint64 NomeDocumentoNonValido = 1007;
+
+// File errors, numbered as the run-time errors users of the program know.
+inline constexpr qint64 FileNonTrovato = 53;
+inline constexpr qint64 DiscoPieno = 61;
+inline constexpr qint64 AccessoNegato = 70;
+inline constexpr qint64 ErroreAccessoFile = 75;
+inline constexpr qint64 PercorsoNonTrovato = 76;
+} // namespace ErroriArchiviazione

@@ -1,0 +1,159 @@
+#include "TransazioneArchiviazione.h"
+
+#include "Connessione.h"
+#include "ErroriArchiviazione.h"
+#include "Percorsi.h"
+#include "StringaConnessione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <unistd.h>
+
+using namespace ErroriArchiviazione;
+
+namespace
+{
+// A committed row whose file lies in the archive folder under this name.
+bool RiferitoDaUnaRiga(const QString &percorsoDatabase, const QString &nome)
+{
+    // A connection of its own sees only committed rows, not the one this
+    // filing has just written.
+    Connessione lettura(CostruisciStringaConnessione(percorsoDatabase), Connessione::Accesso::SolaLettura);
+    QSqlQuery q = lettura.Esegui(
+        QStringLiteral("SELECT 1 FROM Posta WHERE Stampa = ? COLLATE BINARY "
+                       "AND (Percorso IS NULL OR Percorso = '') LIMIT 1"),
+        {nome});
+    return q.next();
+}
+
+QString NomeTemporaneo(const QString &cartella)
+{
+    return UnisciPercorso(cartella, QStringLiteral(".archivia-%1.tmp")
+                                        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+}
+
+// Copies the bytes and forces them to disk, so a committed row never
+// points at a half-written file.
+void CopiaContenuto(QFile &da, QFile &a)
+{
+    QByteArray blocco(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 letti = da.read(blocco.data(), blocco.size());
+        if (letti < 0)
+            throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile leggere il documento %1: %2")
+                                                .arg(QDir::toNativeSeparators(da.fileName()), da.errorString()));
+        if (letti == 0)
+            break;
+        if (a.write(blocco.constData(), letti) != letti)
+            throw Errore(a.error() == QFileDevice::ResourceError ? DiscoPieno : ErroreAccessoFile,
+                         QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1").arg(a.errorString()));
+    }
+    if (!a.flush() || ::fsync(a.handle()) != 0)
+        throw Errore(DiscoPieno, QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1").arg(a.errorString()));
+}
+} // namespace
+
+TransazioneArchiviazione::TransazioneArchiviazione(Connessione &connessione)
+    : m_connessione(connessione)
+{
+    try {
+        m_connessione.IniziaTransazione();
+    } catch (const Errore &e) {
+        throw Errore(e.Numero(), QStringLiteral("Impossibile avviare l'archiviazione, l'archivio potrebbe essere in uso "
+                                                "da un'altra postazione (%1).")
+                                     .arg(e.Descrizione()));
+    }
+    m_aperta = true;
+}
+
+TransazioneArchiviazione::~TransazioneArchiviazione()
+{
+    Annulla();
+}
+
+QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, const QString &cartellaArchivio,
+                                                    const QString &nome)
+{
+    if (!NomeSemplice(nome))
+        throw Errore(NomeDocumentoNonValido, QStringLiteral("Nome del documento non valido: %1").arg(nome));
+    const QFileInfo infoSorgente(sorgente);
+    if (sorgente.isEmpty() || !infoSorgente.isFile())
+        throw Errore(FileNonTrovato, QStringLiteral("Impossibile trovare il documento %1.")
+                                         .arg(QDir::toNativeSeparators(sorgente)));
+    if (cartellaArchivio.isEmpty() || !QFileInfo(cartellaArchivio).isDir())
+        throw Errore(PercorsoNonTrovato, QStringLiteral("Impossibile trovare la cartella dei documenti %1.")
+                                             .arg(QDir::toNativeSeparators(cartellaArchivio)));
+
+    const QString finale = UnisciPercorso(cartellaArchivio, nome);
+    const QFileInfo infoFinale(finale);
+    if (infoFinale.exists() || infoFinale.isSymLink()) {
+        if (!infoFinale.isFile() || infoFinale.isSymLink() || RiferitoDaUnaRiga(m_connessione.percorso(), nome))
+            throw Errore(FileArchivioOccupato,
+                         QStringLiteral("Nella cartella dei documenti esiste già il file %1 di un documento archiviato: "
+                                        "il documento non è stato archiviato. Controllare il contatore del protocollo.")
+                             .arg(nome));
+    }
+
+    QFile da(sorgente);
+    if (!da.open(QIODevice::ReadOnly))
+        throw Errore(AccessoNegato, QStringLiteral("Impossibile leggere il documento %1: %2")
+                                        .arg(QDir::toNativeSeparators(sorgente), da.errorString()));
+    const QString temporaneo = NomeTemporaneo(cartellaArchivio);
+    QFile a(temporaneo);
+    if (!a.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw Errore(AccessoNegato, QStringLiteral("Impossibile scrivere nella cartella dei documenti %1: %2")
+                                        .arg(QDir::toNativeSeparators(cartellaArchivio), a.errorString()));
+    m_fileCreati.append(temporaneo);
+    CopiaContenuto(da, a);
+    a.close();
+
+    // What is left under the final name is a file no row refers to.
+    if (infoFinale.exists() && !QFile::remove(finale))
+        throw Errore(AccessoNegato, QStringLiteral("Impossibile sostituire il file %1 nella cartella dei documenti.").arg(nome));
+    if (!QFile::rename(temporaneo, finale))
+        throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile rinominare il documento in %1 nella cartella dei documenti.")
+                                            .arg(nome));
+    m_fileCreati.removeOne(temporaneo);
+    m_fileCreati.append(finale);
+    return finale;
+}
+
+void TransazioneArchiviazione::EliminaDopoConferma(const QString &percorso)
+{
+    m_daEliminare.append(percorso);
+}
+
+QStringList TransazioneArchiviazione::Conferma()
+{
+    try {
+        m_connessione.ConfermaTransazione();
+    } catch (const Errore &e) {
+        throw Errore(e.Numero(), QStringLiteral("Impossibile confermare l'archiviazione, l'archivio potrebbe essere in "
+                                                "uso da un'altra postazione (%1).")
+                                     .arg(e.Descrizione()));
+    }
+    m_aperta = false;
+    m_fileCreati.clear();
+    QStringList nonEliminati;
+    for (const QString &percorso : std::as_const(m_daEliminare)) {
+        if (!QFile::remove(percorso))
+            nonEliminati.append(percorso);
+    }
+    m_daEliminare.clear();
+    return nonEliminati;
+}
+
+void TransazioneArchiviazione::Annulla()
+{
+    if (m_aperta) {
+        m_connessione.AnnullaTransazione();
+        m_aperta = false;
+    }
+    for (const QString &percorso : std::as_const(m_fileCreati))
+        QFile::remove(percorso);
+    m_fileCreati.clear();
+    m_daEliminare.clear();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Connessione;
+
+// The frame of every filing: one write transaction on the caller's connection
+// plus the files this attempt put into the archive folder. Until Conferma()
+// succeeds, destroying it (an exception included) rolls the database back and
+// removes those files, so a failed filing leaves neither a row nor a file.
+// Sources to delete in move mode are only touched after the commit.
+class TransazioneArchiviazione
+{
+public:
+    // BEGIN IMMEDIATE: the write lock is held from the start, so two stations
+    // never take the same protocol number.
+    explicit TransazioneArchiviazione(Connessione &connessione);
+    ~TransazioneArchiviazione();
+    TransazioneArchiviazione(const TransazioneArchiviazione &) = delete;
+    TransazioneArchiviazione &operator=(const TransazioneArchiviazione &) = delete;
+
+    Connessione &connessione() { return m_connessione; }
+
+    // Copies sorgente into the archive folder as nome: first under a
+    // temporary name, then renamed. A file that a committed row references
+    // is never replaced (error 1006). Returns the archived path.
+    QString CopiaNellArchivio(const QString &sorgente, const QString &cartellaArchivio, const QString &nome);
+
+    // The file is deleted once the transaction has been committed.
+    void EliminaDopoConferma(const QString &percorso);
+
+    // Commits. Returns the sources that could not be deleted afterwards
+    // (the filing stands; the caller tells the user).
+    QStringList Conferma();
+
+    // Rolls back and removes the files of this attempt; never throws.
+    void Annulla();
+
+private:
+    Connessione &m_connessione;
+    QStringList m_fileCreati;
+    QStringList m_daEliminare;
+    bool m_aperta = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What a carry-over of the archive did. Nothing is ever removed from the old
+// folder, so a file listed in Falliti is still there.
+struct EsitoCopiaArchivio
+{
+    int Copiati = 0;
+    // "name: reason" for every file that could not be copied.
+    QStringList Falliti;
+    // Set when the old folder could not be read at all.
+    QString Errore;
+
+    bool Riuscito() const { return Falliti.isEmpty() && Errore.isEmpty(); }
+};
+
+// Called after each file with the files done and the total.
+using ProgressoCopia = std::function<void(int fatti, int totale)>;
+
+// True when both texts name the same folder (canonical paths, so a trailing
+// "/", "." parts or a link to the folder do not count as a change).
+bool StessaCartella(const QString &a, const QString &b);
+
+// Makes the new archive folder ready before anything is written: refuses a
+// destination inside the old folder and creates it when missing. Returns ""
+// when the carry-over may go ahead, otherwise the reason for the user.
+QString PreparaCopiaArchivio(const QString &vecchia, const QString &nuova);
+
+// Copies every file directly in the old folder into the new one under the
+// same name; names already present there are left alone, subfolders and
+// links are not visited. Each copy is written under a temporary name,
+// compared with its source and only then given its name.
+EsitoCopiaArchivio CopiaArchivio(const QString &vecchia, const QString &nuova,
+                                 const ProgressoCopia &progresso = {});

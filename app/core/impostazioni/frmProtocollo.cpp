@@ -1,0 +1,125 @@
+#include "frmProtocollo.h"
+
+#include "Errore.h"
+#include "Messaggi.h"
+#include "ModificaProtocollo.h"
+#include "Orologio.h"
+#include "RegistroFinestre.h"
+#include "StatoCondiviso.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+frmProtocollo::frmProtocollo(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmProtocollo"));
+    setWindowTitle(QStringLiteral("Protocollo"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+
+    m_txtProtocollo = new QLineEdit;
+    m_txtProtocollo->setObjectName(QStringLiteral("txtProtocollo"));
+    m_txtAnno = new QLineEdit;
+    m_txtAnno->setObjectName(QStringLiteral("txtAnno"));
+    m_txtAnno->setMaximumWidth(80);
+
+    // The year's up-down arrows, stepping within the accepted range.
+    auto *udAnno = new QWidget;
+    udAnno->setObjectName(QStringLiteral("udAnno"));
+    auto *su = new QToolButton;
+    su->setObjectName(QStringLiteral("udAnnoSu"));
+    su->setArrowType(Qt::UpArrow);
+    su->setAutoRepeat(true);
+    auto *giu = new QToolButton;
+    giu->setObjectName(QStringLiteral("udAnnoGiu"));
+    giu->setArrowType(Qt::DownArrow);
+    giu->setAutoRepeat(true);
+    for (QToolButton *freccia : {su, giu})
+        freccia->setFixedSize(18, 12);
+    auto *frecce = new QVBoxLayout(udAnno);
+    frecce->setContentsMargins(0, 0, 0, 0);
+    frecce->setSpacing(0);
+    frecce->addWidget(su);
+    frecce->addWidget(giu);
+    connect(su, &QToolButton::clicked, this, [this] { cambiaAnno(1); });
+    connect(giu, &QToolButton::clicked, this, [this] { cambiaAnno(-1); });
+
+    auto *fraProtocollo = new QGroupBox(QStringLiteral("Protocollo"));
+    fraProtocollo->setObjectName(QStringLiteral("fraProtocollo"));
+    auto *griglia = new QGridLayout(fraProtocollo);
+    griglia->addWidget(new QLabel(QStringLiteral("Ultimo nr. Protocollo :")), 0, 0);
+    griglia->addWidget(m_txtProtocollo, 0, 1, 1, 2);
+    griglia->addWidget(new QLabel(QStringLiteral("Anno :")), 1, 0);
+    auto *rigaAnno = new QHBoxLayout;
+    rigaAnno->setSpacing(0);
+    rigaAnno->addWidget(m_txtAnno);
+    rigaAnno->addWidget(udAnno);
+    rigaAnno->addStretch();
+    griglia->addLayout(rigaAnno, 1, 1, 1, 2);
+
+    auto *cmdSalva = new QPushButton(QStringLiteral("Modifica"));
+    cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
+    auto *cmdAnnulla = new QPushButton(QStringLiteral("Annulla"));
+    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    connect(cmdSalva, &QPushButton::clicked, this, [this] {
+        SalvaProtocollo();
+        close();
+    });
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(cmdSalva);
+    pulsanti->addWidget(cmdAnnulla);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(fraProtocollo);
+    layout->addLayout(pulsanti);
+
+    CaricaProtocollo();
+}
+
+void frmProtocollo::CaricaProtocollo()
+{
+    try {
+        const std::optional<ContatoreProtocollo> riga = ::CaricaProtocollo(Stato().StringaConnessione);
+        if (riga) {
+            m_txtProtocollo->setText(QString::number(riga->Numero));
+            m_txtAnno->setText(riga->anno.trimmed());
+            return;
+        }
+    } catch (const Errore &e) {
+        MostraMessaggio(e.Testo(), Icona::Critica);
+    }
+    m_txtAnno->setText(QString::number(Oggi().year()));
+}
+
+void frmProtocollo::SalvaProtocollo()
+{
+    const EsitoProtocollo esito = ::SalvaProtocollo(Stato().StringaConnessione, m_txtProtocollo->text(), m_txtAnno->text());
+    if (!esito.Messaggio.isEmpty())
+        MostraMessaggio(esito.Messaggio, esito.IconaMessaggio);
+    if (!esito.Accettato)
+        return;
+    if (QWidget *impostazioni = RegistroFinestre::Trova(QStringLiteral("frmImposta"))) {
+        if (auto *etichetta = impostazioni->findChild<QLabel *>(QStringLiteral("lblProtocollo")))
+            etichetta->setText(QString::number(esito.Numero) + QLatin1Char('/') + QString::number(esito.Anno));
+    }
+}
+
+void frmProtocollo::cambiaAnno(int passo)
+{
+    bool ok = false;
+    int anno = m_txtAnno->text().trimmed().toInt(&ok);
+    if (!ok)
+        anno = Oggi().year() - passo;
+    m_txtAnno->setText(QString::number(qBound(AnnoMinimo, anno + passo, AnnoMassimo)));
+}

@@ -1,0 +1,226 @@
+#include "QueryRicerca.h"
+
+#include "Connessione.h"
+#include "DateDb.h"
+#include "Percorsi.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace
+{
+// Output name (the list heading) -> expression. Every column is qualified:
+// the outside program's Posta may carry columns that anagrafica has too.
+const QHash<QString, QString> &espressioni()
+{
+    static const QHash<QString, QString> e = {
+        {"Stampa", "Posta.Stampa AS Stampa"},
+        {"Data_Archiviazione", "Posta.DataArchivio AS Data_Archiviazione"},
+        {"DataArchivio", "Posta.DataArchivio AS DataArchivio"},
+        {"Descrizione", "Posta.Nota AS Descrizione"},
+        {"Protocollo", "Posta.Protocollo AS Protocollo"},
+        {"TipoDoc", "Posta.tipo AS TipoDoc"},
+        {"Argomento", "Posta.Argomento AS Argomento"},
+        {"NumDoc", "Posta.NumDoc AS NumDoc"},
+        {"Data_Doc", "Posta.data AS Data_Doc"},
+        {"Mittente", "Posta.Mittente AS Mittente"},
+        {"Destinatario", "Posta.Dest AS Destinatario"},
+        {"Data_Sped", "Posta.DataSped AS Data_Sped"},
+        {"Data_Ric", "Posta.DataRic AS Data_Ric"},
+    };
+    return e;
+}
+
+// Columns 12-21, the same in every archive search.
+const char *const ColonneFinali =
+    "Posta.Codice AS Codice, anagrafica.RagSoc AS RagSoc, anagrafica.Contatto AS Contatto, "
+    "anagrafica.email AS email, anagrafica.TelCasa AS TelCasa, anagrafica.TelUfficio AS TelUfficio, "
+    "anagrafica.Cellulare AS Cellulare, anagrafica.fax AS fax, Posta.Percorso AS Percorso, "
+    "anagrafica.id AS id";
+
+// Every archive row, with empty contact columns when it has none.
+const char *const Origine = " FROM Posta LEFT JOIN anagrafica ON anagrafica.id = Posta.IdAnagrafica";
+
+const char *const CondizionePeriodo = "Posta.DataArchivio BETWEEN ? AND ?";
+
+QString elencoColonne(const QStringList &prime)
+{
+    QStringList parti;
+    for (const QString &nome : prime)
+        parti.append(espressioni().value(nome));
+    parti.append(QLatin1String(ColonneFinali));
+    return parti.join(QStringLiteral(", "));
+}
+
+bool tutti(const QString &valore)
+{
+    return valore == QLatin1String(ValoreTutti);
+}
+
+QString colonna(Ricerca r)
+{
+    return QStringLiteral("Posta.") + QLatin1String(VarianteDi(r).colonna);
+}
+
+void aggiungiPeriodo(QStringList &condizioni, QVariantList &parametri, const CriteriRicerca &c)
+{
+    condizioni.append(QLatin1String(CondizionePeriodo));
+    parametri << DataIso(c.inizio) << DataIso(c.fine);
+}
+
+QString ordine(Ricerca r, const CriteriRicerca &c)
+{
+    const QString perData = QStringLiteral(", Posta.DataArchivio");
+    switch (r) {
+    case Ricerca::DataArch:
+        return QStringLiteral("Posta.DataArchivio");
+    case Ricerca::TipoDoc:
+        if (c.periodo)
+            return colonna(r) + perData;
+        return tutti(c.valore) ? colonna(r) : QString();
+    case Ricerca::Argomento:
+        return colonna(r) + perData;
+    case Ricerca::Mitt:
+    case Ricerca::Dest:
+        return (tutti(c.valore) ? QStringLiteral("Posta.tipo") : colonna(r)) + perData;
+    case Ricerca::Protocollo:
+    case Ricerca::Descrizione:
+    case Ricerca::NomeDoc:
+        return {};
+    }
+    return {};
+}
+} // namespace
+
+bool AnnoValido(const QString &anno)
+{
+    static const QRegularExpression quattroCifre(QStringLiteral("^[0-9]{4}$"));
+    return quattroCifre.match(anno).hasMatch();
+}
+
+QString ControllaCriteri(Ricerca ricerca, const CriteriRicerca &criteri)
+{
+    const VarianteRicerca &v = VarianteDi(ricerca);
+    if (v.criterio == TipoCriterio::Periodo)
+        return {};
+    // An empty exact phrase finds the filings without a note; every other
+    // empty criterion would find nothing useful.
+    const bool senzaNota = ricerca == Ricerca::Descrizione && criteri.corrispondenza == Corrispondenza::Esatta;
+    if (criteri.valore.isEmpty() && !senzaNota)
+        return QLatin1String(v.messaggioVuoto);
+    if ((v.criterio == TipoCriterio::Protocollo || v.criterio == TipoCriterio::Testo) && !AnnoValido(criteri.anno))
+        return QStringLiteral("Anno non valido, inserire l'anno con quattro cifre");
+    return {};
+}
+
+QString ModelloLike(const QString &testo, Corrispondenza corrispondenza)
+{
+    QString m;
+    m.reserve(testo.size() + 4);
+    for (const QChar ch : testo) {
+        if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
+            m.append(QLatin1Char('\\'));
+        m.append(ch);
+    }
+    switch (corrispondenza) {
+    case Corrispondenza::Esatta: return m;
+    case Corrispondenza::IniziaCon: return m + QLatin1Char('%');
+    case Corrispondenza::Contiene: return QLatin1Char('%') + m + QLatin1Char('%');
+    }
+    return m;
+}
+
+Interrogazione CostruisciQuery(Ricerca ricerca, const CriteriRicerca &c)
+{
+    const VarianteRicerca &v = VarianteDi(ricerca);
+    QStringList condizioni;
+    QVariantList parametri;
+    switch (v.criterio) {
+    case TipoCriterio::Periodo:
+        aggiungiPeriodo(condizioni, parametri, c);
+        break;
+    case TipoCriterio::Protocollo:
+        condizioni.append(colonna(ricerca) + QStringLiteral(" = ?"));
+        parametri << c.valore + QLatin1Char('/') + c.anno;
+        break;
+    case TipoCriterio::ElencoPeriodoScelto:
+    case TipoCriterio::ElencoPeriodo:
+        if (!tutti(c.valore)) {
+            condizioni.append(colonna(ricerca) + QStringLiteral(" = ?"));
+            parametri << c.valore;
+        }
+        if (c.periodo || v.criterio == TipoCriterio::ElencoPeriodo)
+            aggiungiPeriodo(condizioni, parametri, c);
+        break;
+    case TipoCriterio::Testo:
+        if (c.corrispondenza == Corrispondenza::Esatta && c.valore.isEmpty()) {
+            // A note never written may be Null rather than empty.
+            condizioni.append(QStringLiteral("IFNULL(") + colonna(ricerca) + QStringLiteral(", '') = ''"));
+        } else if (c.corrispondenza == Corrispondenza::Esatta) {
+            condizioni.append(colonna(ricerca) + QStringLiteral(" = ?"));
+            parametri << c.valore;
+        } else {
+            condizioni.append(colonna(ricerca) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
+            parametri << ModelloLike(c.valore, c.corrispondenza);
+        }
+        // The archiving year as its first and last day: on ISO dates the same
+        // test as the year of the date, and one the date index can answer.
+        condizioni.append(QLatin1String(CondizionePeriodo));
+        parametri << DataIso(QDate(c.anno.toInt(), 1, 1)) << DataIso(QDate(c.anno.toInt(), 12, 31));
+        break;
+    }
+
+    QString sql = QStringLiteral("SELECT ") + elencoColonne(v.colonne) + QLatin1String(Origine);
+    if (!condizioni.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" AND "));
+    const QString perOrdine = ordine(ricerca, c);
+    if (!perOrdine.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + perOrdine;
+    return {sql, parametri};
+}
+
+Interrogazione QueryModifica(const QDate &inizio, const QDate &fine)
+{
+    // The period search's columns, the archiving date without its alias.
+    QStringList prime = VarianteDi(Ricerca::DataArch).colonne;
+    prime.replace(1, QStringLiteral("DataArchivio"));
+    const QString sql = QStringLiteral("SELECT ") + elencoColonne(prime) + QLatin1String(Origine)
+                        + QStringLiteral(" WHERE ") + QLatin1String(CondizionePeriodo);
+    return {sql, {DataIso(inizio), DataIso(fine)}};
+}
+
+QStringList CaricaElenco(Ricerca ricerca, const QString &stringaConnessione)
+{
+    QString sql;
+    switch (ricerca) {
+    case Ricerca::TipoDoc:
+        sql = QStringLiteral("SELECT DISTINCT tipo FROM Posta WHERE tipo <> '' ORDER BY tipo");
+        break;
+    case Ricerca::Argomento:
+        sql = QStringLiteral("SELECT DISTINCT Argomento FROM Posta WHERE Argomento <> '' ORDER BY Argomento");
+        break;
+    case Ricerca::Mitt:
+        sql = QStringLiteral("SELECT DISTINCT Mittente FROM Posta WHERE Mittente <> '' ORDER BY Mittente");
+        break;
+    case Ricerca::Dest:
+        sql = QStringLiteral("SELECT DISTINCT Dest AS Destinatario FROM Posta WHERE Dest <> '' ORDER BY Dest");
+        break;
+    default:
+        return {};
+    }
+    QStringList valori;
+    Connessione c(stringaConnessione, Connessione::Accesso::SolaLettura);
+    QSqlQuery q = c.Esegui(sql);
+    while (q.next()) {
+        if (!q.value(0).isNull())
+            valori.append(q.value(0).toString());
+    }
+    return valori;
+}
+
+QString PercorsoFileArchiviato(const QString &stampa, const QString &percorso, const QString &cartellaDocumenti)
+{
+    if (!NomeSemplice(stampa))
+        return {};
+    return UnisciPercorso(percorso.isEmpty() ? cartellaDocumenti : percorso, stampa);
+}

@@ -1,0 +1,54 @@
+#include "RiquadroPeriodo.h"
+
+#include "Orologio.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+
+namespace
+{
+QDateEdit *selettoreData(const char *nome, QWidget *parent)
+{
+    auto *d = new QDateEdit(Oggi(), parent);
+    d->setObjectName(QLatin1String(nome));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+} // namespace
+
+RiquadroPeriodo::RiquadroPeriodo(QWidget *parent)
+    : QGroupBox(QStringLiteral("Seleziona Periodo di Archiviazione"), parent)
+    , m_etichettaInizio(new QLabel(QStringLiteral("Data Iniziale : "), this))
+    , m_etichettaFine(new QLabel(QStringLiteral("Data Finale : "), this))
+    , m_inizio(selettoreData("dtData", this))
+    , m_fine(selettoreData("dtDataFin", this))
+{
+    setObjectName(QStringLiteral("fraZoziror"));
+    m_etichettaInizio->setObjectName(QStringLiteral("Label1_0"));
+    m_etichettaFine->setObjectName(QStringLiteral("Label1_1"));
+    m_etichettaInizio->setBuddy(m_inizio);
+    m_etichettaFine->setBuddy(m_fine);
+    auto *form = new QFormLayout(this);
+    form->addRow(m_etichettaInizio, m_inizio);
+    form->addRow(m_etichettaFine, m_fine);
+}
+
+QDate RiquadroPeriodo::inizio() const
+{
+    return m_inizio->date();
+}
+
+QDate RiquadroPeriodo::fine() const
+{
+    return m_fine->date();
+}
+
+void RiquadroPeriodo::abilita(bool acceso)
+{
+    setEnabled(acceso);
+    for (QWidget *w : {static_cast<QWidget *>(m_etichettaInizio), static_cast<QWidget *>(m_etichettaFine),
+                       static_cast<QWidget *>(m_inizio), static_cast<QWidget *>(m_fine)})
+        w->setEnabled(acceso);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QGroupBox>
+
+class QDateEdit;
+class QLabel;
+
+// The archiving period frame "fraZoziror" with its two date pickers,
+// both set to today.
+class RiquadroPeriodo : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit RiquadroPeriodo(QWidget *parent = nullptr);
+
+    QDate inizio() const;
+    QDate fine() const;
+    // Enables or disables the frame, its labels and both pickers.
+    void abilita(bool acceso);
+
+private:
+    QLabel *m_etichettaInizio;
+    QLabel *m_etichettaFine;
+    QDateEdit *m_inizio;
+    QDateEdit *m_fine;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class CZozirorTabelle;
+class RiquadroPeriodo;
+
+// The modification search: finds the filings of an archiving period and
+// hands the chosen one to the archiving window in modification mode.
+class frmRicArchiviazione : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmRicArchiviazione(QWidget *parent = nullptr);
+    ~frmRicArchiviazione() override;
+
+public slots:
+    // The lookup's answer: the 22 texts of RecordArchiviazione, or two empty
+    // texts when cancelled.
+    void Cerca_ValoreDiRitorno(const QStringList &RecordArchiviazione);
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    void avviaRicerca();
+
+    std::unique_ptr<CZozirorTabelle> Cerca;
+    RiquadroPeriodo *m_periodo;
+    bool m_posizionata = false;
+};

@@ -1,0 +1,283 @@
+#include "frmRicerca.h"
+
+#include "ApriDocumento.h"
+#include "CZozirorTabelle.h"
+#include "Errore.h"
+#include "GuidaContestuale.h"
+#include "Impostazioni.h"
+#include "InviaMail.h"
+#include "Messaggi.h"
+#include "Orologio.h"
+#include "Percorsi.h"
+#include "RegistroFinestre.h"
+#include "RiquadroPeriodo.h"
+#include "StatoCondiviso.h"
+#include "StringaConnessione.h"
+#include "SuGiuAnno.h"
+#include "frmMenuZoziror.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace
+{
+QRadioButton *opzione(const QString &nome, int indice, const QString &testo, QWidget *parent)
+{
+    auto *o = new QRadioButton(testo, parent);
+    o->setObjectName(nome + QLatin1Char('_') + QString::number(indice));
+    return o;
+}
+} // namespace
+
+frmRicerca::frmRicerca(Ricerca ricerca, QWidget *parent)
+    : QWidget(parent)
+    , m_ricerca(ricerca)
+    , m_variante(VarianteDi(ricerca))
+{
+    setObjectName(QLatin1String(m_variante.nome));
+    setWindowTitle(QLatin1String(m_variante.titolo));
+    ImpostaContestoGuida(this, m_variante.guida);
+
+    auto *intestazione = new QLabel(QLatin1Char(' ') + QLatin1String(m_variante.intestazione), this);
+    intestazione->setObjectName(QStringLiteral("lblIntestazione"));
+    QFont f = intestazione->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    intestazione->setFont(f);
+
+    auto *colonna = new QVBoxLayout(this);
+    colonna->addWidget(intestazione);
+    costruisciCriteri(colonna);
+
+    auto *operazione = new QGroupBox(QStringLiteral("Seleziona Operazione"), this);
+    operazione->setObjectName(QStringLiteral("fraOperazione"));
+    m_visualizzazione = opzione(QStringLiteral("optOperazione"), 0, QStringLiteral("Visualizzazione"), operazione);
+    auto *invio = opzione(QStringLiteral("optOperazione"), 1, QStringLiteral("Invio Mail"), operazione);
+    m_visualizzazione->setChecked(true);
+    auto *righeOperazione = new QHBoxLayout(operazione);
+    righeOperazione->addWidget(m_visualizzazione);
+    righeOperazione->addWidget(invio);
+    colonna->addWidget(operazione);
+
+    auto *cerca = new QPushButton(QStringLiteral("&Cerca"), this);
+    cerca->setObjectName(QStringLiteral("cmdCerca"));
+    cerca->setDefault(true);
+    auto *annulla = new QPushButton(QStringLiteral("Esci"), this);
+    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    connect(cerca, &QPushButton::clicked, this, &frmRicerca::avviaRicerca);
+    connect(annulla, &QPushButton::clicked, this, &QWidget::close);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(cerca);
+    pulsanti->addWidget(annulla);
+    colonna->addStretch();
+    colonna->addLayout(pulsanti);
+
+    LeggiImpostazioni();
+    frmMenuZoziror::Nascondi();
+    if (m_elenco)
+        CaricaCmbTipo();
+}
+
+frmRicerca::~frmRicerca() = default;
+
+void frmRicerca::costruisciCriteri(QVBoxLayout *colonna)
+{
+    const TipoCriterio criterio = m_variante.criterio;
+    auto *form = new QFormLayout;
+    colonna->addLayout(form);
+
+    if (criterio == TipoCriterio::ElencoPeriodo || criterio == TipoCriterio::ElencoPeriodoScelto) {
+        m_elenco = new QComboBox(this);
+        m_elenco->setObjectName(QStringLiteral("cmbTipo"));
+        m_elenco->setEditable(true);
+        m_elenco->setInsertPolicy(QComboBox::NoInsert);
+        m_elenco->lineEdit()->setMaxLength(m_variante.lunghezza);
+        m_elenco->setMinimumContentsLength(24);
+        m_elenco->setEditText(QLatin1String(ValoreTutti));
+        form->addRow(QLatin1String(m_variante.etichetta), m_elenco);
+    }
+    if (criterio == TipoCriterio::Protocollo || criterio == TipoCriterio::Testo) {
+        m_testo = new QLineEdit(this);
+        m_testo->setObjectName(criterio == TipoCriterio::Protocollo ? QStringLiteral("txtProtocollo")
+                                                                     : QStringLiteral("txtDescrizione"));
+        m_testo->setMaxLength(m_variante.lunghezza);
+        form->addRow(QLatin1String(m_variante.etichetta), m_testo);
+
+        m_anno = new QLineEdit(QString::number(Oggi().year()), this);
+        m_anno->setObjectName(QStringLiteral("txtAnno"));
+        m_anno->setMaxLength(4);
+        m_anno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), m_anno));
+        m_anno->setMaximumWidth(m_anno->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+        auto *rigaAnno = new QHBoxLayout;
+        rigaAnno->setSpacing(0);
+        rigaAnno->addWidget(m_anno);
+        rigaAnno->addWidget(new SuGiuAnno(m_anno, this));
+        rigaAnno->addStretch();
+        form->addRow(QLatin1String(m_variante.etichettaAnno), rigaAnno);
+    }
+    if (criterio == TipoCriterio::Testo) {
+        auto *tipo = new QGroupBox(QStringLiteral("Tipo Zoziror"), this);
+        tipo->setObjectName(QStringLiteral("fraZoziror"));
+        auto *righe = new QHBoxLayout(tipo);
+        const QString testi[] = {QStringLiteral("Frase esatta"), QStringLiteral("Inizia con"),
+                                 QStringLiteral("Contiene la frase")};
+        for (int i = 0; i < 3; ++i) {
+            m_corrispondenza[i] = opzione(QStringLiteral("optZoziror"), i, testi[i], tipo);
+            righe->addWidget(m_corrispondenza[i]);
+        }
+        m_corrispondenza[0]->setChecked(true);
+        colonna->addWidget(tipo);
+    }
+    if (criterio == TipoCriterio::ElencoPeriodoScelto) {
+        m_periodoAttivo = new QCheckBox(QStringLiteral("Attiva Periodo Archiviazione"), this);
+        m_periodoAttivo->setObjectName(QStringLiteral("chkPeriodo"));
+        m_periodoAttivo->setChecked(true);
+        colonna->addWidget(m_periodoAttivo);
+    }
+    if (criterio == TipoCriterio::Periodo || criterio == TipoCriterio::ElencoPeriodo
+        || criterio == TipoCriterio::ElencoPeriodoScelto) {
+        m_periodo = new RiquadroPeriodo(this);
+        colonna->addWidget(m_periodo);
+    }
+    if (m_periodoAttivo)
+        connect(m_periodoAttivo, &QCheckBox::toggled, m_periodo, &RiquadroPeriodo::abilita);
+}
+
+void frmRicerca::CaricaCmbTipo()
+{
+    QStringList valori;
+    try {
+        valori = CaricaElenco(m_ricerca, CostruisciStringaConnessioneSicura(Stato().PercorsoDatabase));
+    } catch (const Errore &e) {
+        MostraMessaggio(e.Testo(), Icona::Critica);
+    }
+    if (!valori.isEmpty()) {
+        m_elenco->addItem(QLatin1String(ValoreTutti));
+        m_elenco->addItems(valori);
+    }
+    m_elenco->setEditText(QLatin1String(ValoreTutti));
+}
+
+CriteriRicerca frmRicerca::Criteri() const
+{
+    CriteriRicerca c;
+    if (m_periodo) {
+        c.inizio = m_periodo->inizio();
+        c.fine = m_periodo->fine();
+    }
+    c.periodo = m_periodoAttivo ? m_periodoAttivo->isChecked() : m_periodo != nullptr;
+    if (m_elenco)
+        c.valore = m_elenco->currentText();
+    if (m_testo)
+        c.valore = m_testo->text();
+    if (m_anno)
+        c.anno = m_anno->text();
+    for (int i = 0; i < 3; ++i) {
+        if (m_corrispondenza[i] && m_corrispondenza[i]->isChecked())
+            c.corrispondenza = Corrispondenza(i);
+    }
+    return c;
+}
+
+void frmRicerca::avviaRicerca()
+{
+    const CriteriRicerca criteri = Criteri();
+    const QString rifiuto = ControllaCriteri(m_ricerca, criteri);
+    if (!rifiuto.isEmpty()) {
+        MostraMessaggio(rifiuto, Icona::Esclamativa);
+        QLineEdit *campo = m_elenco ? m_elenco->lineEdit() : m_testo;
+        if (m_anno && !criteri.valore.isEmpty())
+            campo = m_anno;
+        campo->setFocus();
+        campo->selectAll();
+        return;
+    }
+    const Interrogazione q = CostruisciQuery(m_ricerca, criteri);
+
+    Cerca = std::make_unique<CZozirorTabelle>();
+    connect(Cerca.get(), &CZozirorTabelle::ValoreDiRitorno, this, &frmRicerca::Cerca_ValoreDiRitorno);
+    Cerca->setConnDatabase(Stato().StringaConnessione);
+    Cerca->setStringaSQL(q.sql);
+    Cerca->setParametriSQL(q.parametri);
+    try {
+        Cerca->SetTitoloApplicazione(QLatin1String(m_variante.titoloLookup));
+    } catch (const Errore &e) {
+        Cerca.reset();
+        MostraMessaggio(e.Testo(), Icona::Critica);
+        return;
+    }
+    Cerca->AvviaZoziror();
+}
+
+void frmRicerca::Cerca_ValoreDiRitorno(const QStringList &riga)
+{
+    // A cancelled lookup answers two empty texts; a chosen row has every
+    // column, whatever its first one holds (a note may be empty).
+    if (riga.size() != NumeroColonneArchivio)
+        return;
+    const QString stampa = riga.at(PosizioneStampa(m_ricerca));
+    const QString percorso = riga.at(PosizionePercorso);
+    Cerca.reset();
+    apriOInvia(stampa, percorso);
+}
+
+void frmRicerca::apriOInvia(const QString &stampa, const QString &cartella)
+{
+    if (!NomeSemplice(stampa)) {
+        MostraMessaggio(QStringLiteral("Nome del documento non valido: ") + stampa, Icona::Critica);
+        return;
+    }
+    const QString percorso = PercorsoFileArchiviato(stampa, cartella, Stato().CartellaDocumenti);
+    if (percorso.isEmpty()) {
+        MostraMessaggio(QStringLiteral("Una o più impostazioni del programma assenti, controllare le impostazioni del "
+                                       "programma."),
+                        Icona::Critica);
+        return;
+    }
+    const bool visualizza = m_visualizzazione->isChecked();
+    QString errore;
+    if (visualizza) {
+        errore = ApriDocumento(percorso);
+    } else if (!QFileInfo(percorso).isFile()) {
+        errore = TestoErroreShell(QFileInfo(percorso).dir().exists() ? 2 : 3);
+    }
+    if (!errore.isEmpty()) {
+        MostraMessaggio(errore + QStringLiteral(", controllare il percorso della cartella di\narchiviazione del file: ")
+                            + stampa,
+                        Icona::Critica);
+        return;
+    }
+    if (!visualizza) {
+        QStringList dati(8);
+        dati[7] = percorso;
+        InviaMail(dati);
+    }
+}
+
+void frmRicerca::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    if (!m_posizionata) {
+        m_posizionata = true;
+        RegistroFinestre::PortaInAltoASinistra(this);
+    }
+}
+
+void frmRicerca::closeEvent(QCloseEvent *evento)
+{
+    evento->accept();
+    frmMenuZoziror::Mostra();
+}

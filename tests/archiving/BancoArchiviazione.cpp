@@ -1,0 +1,64 @@
+#include "BancoArchiviazione.h"
+
+#include "Connessione.h"
+#include "Orologio.h"
+#include "StatoCondiviso.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+BancoArchiviazione::BancoArchiviazione()
+    : m_programma(std::make_unique<ProgrammaDiProva>())
+{
+    ImpostaOrologio([] { return QDateTime(QDate(2006, 3, 1), QTime(10, 0)); });
+    m_programma->caricaModoServer();
+}
+
+BancoArchiviazione::~BancoArchiviazione()
+{
+    ImpostaOrologio({});
+}
+
+QString BancoArchiviazione::stringa() const
+{
+    return Stato().StringaConnessione;
+}
+
+QString BancoArchiviazione::archivio() const
+{
+    return Stato().CartellaDocumenti;
+}
+
+QString BancoArchiviazione::sorgente(const QString &nome, const QByteArray &contenuto) const
+{
+    const QString percorso = m_sorgenti.filePath(nome);
+    QFile f(percorso);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(contenuto);
+    return percorso;
+}
+
+QStringList BancoArchiviazione::fileArchivio() const
+{
+    return QDir(archivio()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+}
+
+void BancoArchiviazione::esegui(const QString &sql, const QVariantList &valori) const
+{
+    Connessione c(stringa());
+    c.Esegui(sql, valori);
+}
+
+QString BancoArchiviazione::valore(const QString &sql, const QVariantList &valori) const
+{
+    Connessione c(stringa(), Connessione::Accesso::SolaLettura);
+    QSqlQuery q = c.Esegui(sql, valori);
+    return q.next() && !q.value(0).isNull() ? q.value(0).toString() : QString();
+}
+
+QString BancoArchiviazione::contatore() const
+{
+    return valore(QStringLiteral("SELECT Numero || '/' || anno FROM Protocollo"));
+}

@@ -1,0 +1,459 @@
+#include "Archiviazione.h"
+#include "BancoArchiviazione.h"
+#include "Connessione.h"
+#include "ErroriArchiviazione.h"
+#include "ModificaArchiviazione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <thread>
+
+namespace
+{
+DocumentoDaArchiviare documento(const BancoArchiviazione &banco, const QString &sorgente)
+{
+    DocumentoDaArchiviare d;
+    d.Sorgente = sorgente;
+    d.NomeDocumento = QFileInfo(sorgente).fileName();
+    d.CartellaDocumenti = banco.archivio();
+    d.Dati.tipo = QStringLiteral("Fattura");
+    d.Dati.NumDoc = QStringLiteral("12");
+    d.Dati.data = QStringLiteral("05/02/2006");
+    d.Dati.DataArchivio = QStringLiteral("01/03/2006");
+    d.Dati.Argomento = QStringLiteral("Contratti");
+    d.Dati.Nota = QStringLiteral("nota con l'apostrofo");
+    return d;
+}
+
+QByteArray contenuto(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs a filing and returns the number of the error it was refused with (0: filed).
+qint64 numeroErrore(Connessione &c, const DocumentoDaArchiviare &d, QString *descrizione = nullptr)
+{
+    try {
+        ArchiviaDocumento(c, d);
+    } catch (const Errore &e) {
+        if (descrizione)
+            *descrizione = e.Descrizione();
+        return e.Numero();
+    }
+    return 0;
+}
+} // namespace
+
+class TestArchiviazione : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void archiviaCopiaConNomeDiProtocollo()
+    {
+        BancoArchiviazione banco;
+        const QString sorgente = banco.sorgente(QStringLiteral("offerta.pdf"), "primo");
+        Connessione c(banco.stringa());
+        const EsitoArchiviazione esito = ArchiviaDocumento(c, documento(banco, sorgente));
+        QCOMPARE(esito.Protocollo, QStringLiteral("1/2006"));
+        QCOMPARE(esito.Stampa, QStringLiteral("1_2006.pdf"));
+        QCOMPARE(esito.IdContatto, QString());
+        QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
+        QCOMPARE(contenuto(banco.archivio() + QStringLiteral("/1_2006.pdf")), QByteArray("primo"));
+        QVERIFY(QFileInfo::exists(sorgente));
+        QSqlQuery q = c.Esegui(QStringLiteral(
+            "SELECT Stampa, tipo, NumDoc, data, DataArchivio, Argomento, Nota, Protocollo, Percorso, IdAnagrafica, "
+            "DataSped FROM Posta"));
+        QVERIFY(q.next());
+        const QStringList attesi = {"1_2006.pdf", "Fattura", "12", "2006-02-05", "2006-03-01", "Contratti",
+                                    "nota con l'apostrofo", "1/2006"};
+        for (int i = 0; i < attesi.size(); ++i)
+            QCOMPARE(q.value(i).toString(), attesi.at(i));
+        QVERIFY(q.value(8).isNull());
+        QVERIFY(q.value(9).isNull());
+        QVERIFY(q.value(10).isNull());
+
+        // The next one counts up; the extension is the filed file's, not the typed name's.
+        DocumentoDaArchiviare secondo = documento(banco, banco.sorgente(QStringLiteral("LEGGIMI"), "secondo"));
+        secondo.NomeDocumento = QStringLiteral("scritto.doc");
+        QCOMPARE(ArchiviaDocumento(c, secondo).Stampa, QStringLiteral("2_2006."));
+        QCOMPARE(banco.contatore(), QStringLiteral("2/2006"));
+    }
+
+    void spostamentoEliminaLaSorgenteDopoLaConferma()
+    {
+        BancoArchiviazione banco;
+        DocumentoDaArchiviare d = documento(banco, banco.sorgente(QStringLiteral("offerta.pdf")));
+        d.EliminaSorgente = true;
+        Connessione c(banco.stringa());
+        ArchiviaDocumento(c, d);
+        QVERIFY(!QFileInfo::exists(d.Sorgente));
+        QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
+    }
+
+    void duplicatoRifiutato_data()
+    {
+        QTest::addColumn<QVariant>("percorso");
+        QTest::addColumn<bool>("rifiutato");
+        QTest::newRow("percorso nullo") << QVariant(QMetaType(QMetaType::QString)) << true;
+        QTest::newRow("percorso vuoto") << QVariant(QString(QLatin1String(""))) << true;
+        QTest::newRow("in un'altra cartella") << QVariant(QStringLiteral("/altrove")) << false;
+    }
+
+    void duplicatoRifiutato()
+    {
+        QFETCH(QVariant, percorso);
+        QFETCH(bool, rifiutato);
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO Protocollo VALUES (7, 2006)"));
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Percorso, DataArchivio, Protocollo) "
+                                    "VALUES ('l''offerta.pdf', ?, '2006-02-20', '7/2006')"),
+                     {percorso});
+        const QString sorgente = banco.sorgente(QStringLiteral("l'offerta.pdf"));
+        Connessione c(banco.stringa());
+        QString descrizione;
+        const qint64 numero = numeroErrore(c, documento(banco, sorgente), &descrizione);
+        if (!rifiutato) {
+            QCOMPARE(numero, 0);
+            return;
+        }
+        QCOMPARE(numero, ErroriArchiviazione::DocumentoGiaArchiviato);
+        QCOMPARE(descrizione, QStringLiteral("Il documento risulta archiviato in data: 20/02/2006 n. protocollo: 7/2006"));
+        QCOMPARE(banco.contatore(), QStringLiteral("7/2006"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
+        QVERIFY(banco.fileArchivio().isEmpty());
+    }
+
+    void rigaSenzaProtocolloRifiutataComunque()
+    {
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa) VALUES ('stampa.pdf')"));
+        Connessione c(banco.stringa());
+        QCOMPARE(numeroErrore(c, documento(banco, banco.sorgente(QStringLiteral("stampa.pdf")))),
+                 ErroriArchiviazione::DocumentoGiaArchiviato);
+    }
+
+    // Each failure after the row was written: nothing stays, the source included.
+    void fallimentoAnnullaTutto_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<qint64>("numero");
+        QTest::newRow("cartella archivio sparita") << "cartella" << ErroriArchiviazione::PercorsoNonTrovato;
+        QTest::newRow("lettura fallita a meta copia") << "lettura" << ErroriArchiviazione::ErroreAccessoFile;
+        QTest::newRow("nome finale occupato da una cartella") << "cartellaOmonima" << ErroriArchiviazione::FileArchivioOccupato;
+    }
+
+    void fallimentoAnnullaTutto()
+    {
+        QFETCH(QString, caso);
+        QFETCH(qint64, numero);
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO Protocollo VALUES (4, 2006)"));
+        DocumentoDaArchiviare d = documento(banco, banco.sorgente(QStringLiteral("offerta.pdf")));
+        d.EliminaSorgente = true;
+        d.Dati.DatiAnagrafica = QStringList{"C1", "Rossi Srl", "", "", "", "", "", ""};
+        if (caso == QLatin1String("cartella"))
+            d.CartellaDocumenti = banco.archivio() + QStringLiteral("/manca");
+        else if (caso == QLatin1String("lettura"))
+            d.Sorgente = QStringLiteral("/proc/self/mem"); // a read error after the copy has begun
+        else
+            QVERIFY(QDir(banco.archivio()).mkdir(QStringLiteral("5_2006.pdf")));
+        const QStringList primaArchivio = banco.fileArchivio();
+        Connessione c(banco.stringa());
+        QCOMPARE(numeroErrore(c, d), numero);
+        QVERIFY(!c.InTransazione());
+        QCOMPARE(banco.contatore(), QStringLiteral("4/2006"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM anagrafica")), QStringLiteral("0"));
+        QCOMPARE(banco.fileArchivio(), primaArchivio);
+        QVERIFY(QFileInfo::exists(d.Sorgente));
+    }
+
+    void confermaFallitaInSpostamentoNonPerdeIlDocumento()
+    {
+        BancoArchiviazione banco;
+        DocumentoDaArchiviare d = documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "unico"));
+        d.EliminaSorgente = true;
+        // Another station reading keeps the commit from taking the file.
+        Connessione lettore(banco.stringa(), Connessione::Accesso::SolaLettura);
+        lettore.Esegui(QStringLiteral("BEGIN"));
+        QSqlQuery lettura = lettore.Esegui(QStringLiteral("SELECT COUNT(*) FROM Posta"));
+        QVERIFY(lettura.next());
+        Connessione c(banco.stringa());
+        c.Esegui(QStringLiteral("PRAGMA busy_timeout=100"));
+        QString descrizione;
+        QCOMPARE(numeroErrore(c, d, &descrizione), ErroreDatabase);
+        QVERIFY2(descrizione.startsWith(QStringLiteral("Impossibile confermare l'archiviazione")), qPrintable(descrizione));
+        lettura.finish();
+        lettore.Esegui(QStringLiteral("COMMIT"));
+        QVERIFY(QFileInfo::exists(d.Sorgente));
+        QCOMPARE(contenuto(d.Sorgente), QByteArray("unico"));
+        QVERIFY2(banco.fileArchivio().isEmpty(), qPrintable(banco.fileArchivio().join(',')));
+        QCOMPARE(banco.contatore(), QString());
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
+        // The same number is given again afterwards.
+        QCOMPARE(ArchiviaDocumento(c, d).Protocollo, QStringLiteral("1/2006"));
+        QVERIFY(!QFileInfo::exists(d.Sorgente));
+    }
+
+    void archivioBloccatoDaUnAltraPostazione()
+    {
+        BancoArchiviazione banco;
+        DocumentoDaArchiviare d = documento(banco, banco.sorgente(QStringLiteral("offerta.pdf")));
+        d.EliminaSorgente = true;
+        Connessione altra(banco.stringa());
+        altra.IniziaTransazione();
+        Connessione c(banco.stringa());
+        c.Esegui(QStringLiteral("PRAGMA busy_timeout=100"));
+        QString descrizione;
+        QCOMPARE(numeroErrore(c, d, &descrizione), ErroreDatabase);
+        QVERIFY2(descrizione.startsWith(QStringLiteral("Impossibile avviare l'archiviazione")), qPrintable(descrizione));
+        altra.AnnullaTransazione();
+        QVERIFY(QFileInfo::exists(d.Sorgente));
+        QVERIFY(banco.fileArchivio().isEmpty());
+        QCOMPARE(banco.contatore(), QString());
+    }
+
+    void fileDiUnaRigaConfermataMaiSovrascritto()
+    {
+        BancoArchiviazione banco;
+        // The counter was set back by hand: 1/2006 is given a second time.
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('1_2006.pdf', '2006-01-02', '1/2006')"));
+        const QString archiviato = banco.archivio() + QStringLiteral("/1_2006.pdf");
+        {
+            QFile f(archiviato);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("originale");
+        }
+        Connessione c(banco.stringa());
+        QString descrizione;
+        QCOMPARE(numeroErrore(c, documento(banco, banco.sorgente(QStringLiteral("nuovo.pdf"), "nuovo")), &descrizione),
+                 ErroriArchiviazione::FileArchivioOccupato);
+        QVERIFY(descrizione.contains(QStringLiteral("1_2006.pdf")));
+        QCOMPARE(contenuto(archiviato), QByteArray("originale"));
+        QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
+        QCOMPARE(banco.contatore(), QString());
+
+        // A leftover that no row refers to is replaced.
+        banco.esegui(QStringLiteral("DELETE FROM Posta"));
+        QCOMPARE(ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("nuovo.pdf"), "nuovo"))).Stampa,
+                 QStringLiteral("1_2006.pdf"));
+        QCOMPARE(contenuto(archiviato), QByteArray("nuovo"));
+    }
+
+    void sorgenteONomeNonAmmessi_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<qint64>("numero");
+        QTest::newRow("sorgente nell'archivio") << "archivio" << ErroriArchiviazione::DocumentoNellArchivio;
+        QTest::newRow("nome con una barra") << "barra" << ErroriArchiviazione::NomeDocumentoNonValido;
+        QTest::newRow("nome con una barra rovescia") << "rovescia" << ErroriArchiviazione::NomeDocumentoNonValido;
+        QTest::newRow("sorgente sparita") << "sparita" << ErroriArchiviazione::FileNonTrovato;
+    }
+
+    void sorgenteONomeNonAmmessi()
+    {
+        QFETCH(QString, caso);
+        QFETCH(qint64, numero);
+        BancoArchiviazione banco;
+        DocumentoDaArchiviare d = documento(banco, banco.sorgente(QStringLiteral("offerta.pdf")));
+        d.EliminaSorgente = true;
+        if (caso == QLatin1String("archivio")) {
+            d.Sorgente = banco.archivio() + QStringLiteral("/offerta.pdf");
+            QFile f(d.Sorgente);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (caso == QLatin1String("barra")) {
+            d.NomeDocumento = QStringLiteral("../offerta.pdf");
+        } else if (caso == QLatin1String("rovescia")) {
+            d.NomeDocumento = QStringLiteral("a\\offerta.pdf");
+        } else {
+            QFile::remove(d.Sorgente);
+        }
+        Connessione c(banco.stringa());
+        QCOMPARE(numeroErrore(c, d), numero);
+        QCOMPARE(banco.contatore(), QString());
+        if (caso == QLatin1String("archivio"))
+            QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("offerta.pdf")});
+        else
+            QVERIFY(banco.fileArchivio().isEmpty());
+    }
+
+    void dueConnessioniNumeriDistinti()
+    {
+        BancoArchiviazione banco;
+        const QString stringa = banco.stringa();
+        const DocumentoDaArchiviare a = documento(banco, banco.sorgente(QStringLiteral("a.pdf"), "a"));
+        const DocumentoDaArchiviare b = documento(banco, banco.sorgente(QStringLiteral("b.txt"), "b"));
+        QString protocolloA, protocolloB, erroreA, erroreB;
+        auto archivia = [&stringa](const DocumentoDaArchiviare &d, QString &protocollo, QString &errore) {
+            try {
+                Connessione c(stringa);
+                protocollo = ArchiviaDocumento(c, d).Protocollo;
+            } catch (const Errore &e) {
+                errore = e.Testo();
+            }
+        };
+        std::thread primo(archivia, std::cref(a), std::ref(protocolloA), std::ref(erroreA));
+        std::thread secondo(archivia, std::cref(b), std::ref(protocolloB), std::ref(erroreB));
+        primo.join();
+        secondo.join();
+        QCOMPARE(erroreA, QString());
+        QCOMPARE(erroreB, QString());
+        QCOMPARE(QSet<QString>({protocolloA, protocolloB}), QSet<QString>({"1/2006", "2/2006"}));
+        QCOMPARE(banco.fileArchivio().size(), 2);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(DISTINCT Protocollo) FROM Posta")), QStringLiteral("2"));
+        QCOMPARE(banco.contatore(), QStringLiteral("2/2006"));
+    }
+
+    void contatto_data()
+    {
+        QTest::addColumn<QStringList>("dati");
+        QTest::addColumn<bool>("idCancellato");
+        QTest::addColumn<bool>("inserito");
+        const QStringList completo{"C7", "Rossi Srl", "Mario", "m@r.it", "", "", "", ""};
+        const QStringList senzaCodice{"", "Rossi Srl", "", "", "", "", "", ""};
+        QTest::newRow("scritto a mano") << completo << false << true;
+        QTest::newRow("senza codice") << senzaCodice << false << false;
+        QTest::newRow("cercato e poi cancellato") << completo << true << true;
+    }
+
+    void contatto()
+    {
+        QFETCH(QStringList, dati);
+        QFETCH(bool, idCancellato);
+        QFETCH(bool, inserito);
+        BancoArchiviazione banco;
+        DocumentoDaArchiviare d = documento(banco, banco.sorgente(QStringLiteral("offerta.pdf")));
+        d.Dati.DatiAnagrafica = dati;
+        if (idCancellato)
+            d.Dati.IdContatto = QStringLiteral("41");
+        Connessione c(banco.stringa());
+        const EsitoArchiviazione esito = ArchiviaDocumento(c, d);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM anagrafica")), inserito ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT IdAnagrafica FROM Posta")), esito.IdContatto);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT Codice FROM Posta")), dati.at(0));
+        if (inserito) {
+            QVERIFY(!esito.IdContatto.isEmpty());
+            QVERIFY(esito.IdContatto != QLatin1String("41"));
+            QCOMPARE(banco.valore(QStringLiteral("SELECT RagSoc FROM anagrafica WHERE id = ?"), {esito.IdContatto}),
+                     QStringLiteral("Rossi Srl"));
+        }
+    }
+
+    void contattoEsistenteNonRiscritto()
+    {
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO anagrafica (id, Codice, RagSoc) VALUES (9, 'C9', 'Bianchi')"));
+        DocumentoDaArchiviare d = documento(banco, banco.sorgente(QStringLiteral("offerta.pdf")));
+        d.Dati.DatiAnagrafica = QStringList{"C9", "Bianchi modificato", "", "", "", "", "", ""};
+        d.Dati.IdContatto = QStringLiteral("9");
+        Connessione c(banco.stringa());
+        QCOMPARE(ArchiviaDocumento(c, d).IdContatto, QStringLiteral("9"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT RagSoc FROM anagrafica WHERE id = 9")), QStringLiteral("Bianchi"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT IdAnagrafica FROM Posta")), QStringLiteral("9"));
+    }
+
+    void controlliDeiCampi_data()
+    {
+        QTest::addColumn<QString>("dataArchivio");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("argomento");
+        QTest::addColumn<QString>("rifiuto");
+        QTest::newRow("senza data di archiviazione") << "" << "Fattura" << "1" << "" << "" << "Manca la data di archiviazione del documento.";
+        QTest::newRow("data di archiviazione impossibile") << "31/02/2006" << "Fattura" << "1" << "" << "" << "Manca la data di archiviazione del documento.";
+        QTest::newRow("senza tipo") << "01/03/2006" << "" << "1" << "" << "" << "Manca la tipologia di documento da archiviare.";
+        QTest::newRow("nient'altro") << "01/03/2006" << "Fattura" << "" << "" << ""
+                                     << "Specificare almeno un altro parametro per l'archiviazione del documento.";
+        QTest::newRow("solo la data documento") << "01/03/2006" << "Fattura" << "" << "05/02/2006" << "" << "";
+        QTest::newRow("solo l'argomento") << "01/03/2006" << "Fattura" << "" << "" << "Contratti" << "";
+    }
+
+    void controlliDeiCampi()
+    {
+        QFETCH(QString, dataArchivio);
+        QFETCH(QString, tipo);
+        QFETCH(QString, numero);
+        QFETCH(QString, data);
+        QFETCH(QString, argomento);
+        QFETCH(QString, rifiuto);
+        DatiArchiviazione d;
+        d.DataArchivio = dataArchivio;
+        d.tipo = tipo;
+        d.NumDoc = numero;
+        d.data = data;
+        d.Argomento = argomento;
+        QCOMPARE(ControllaDati(d), rifiuto);
+    }
+
+    void modificaTrovaLaRigaPerProtocolloEStampa()
+    {
+        BancoArchiviazione banco;
+        for (const char *stampa : {"5_2006.pdf", "vecchio.pdf"})
+            banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Protocollo, tipo, DataArchivio) VALUES (?, '5/2006', 'Vecchio', '2006-02-01')"),
+                         {QString::fromLatin1(stampa)});
+        ArchiviazioneDaModificare m;
+        m.Protocollo = QStringLiteral("5/2006");
+        m.StampaOriginale = m.Stampa = QStringLiteral("vecchio.pdf");
+        m.Dati.tipo = QStringLiteral("Nuovo");
+        m.Dati.DataArchivio = QStringLiteral("01/02/2006");
+        m.Dati.data = QStringLiteral("");
+        Connessione c(banco.stringa());
+        QVERIFY(ModificaArchiviazione(c, m).Trovata);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT tipo FROM Posta WHERE Stampa = '5_2006.pdf'")), QStringLiteral("Vecchio"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT tipo FROM Posta WHERE Stampa = 'vecchio.pdf'")), QStringLiteral("Nuovo"));
+    }
+
+    void modificaSenzaRigaAnnullaAncheIlContatto()
+    {
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO anagrafica (id, Codice, RagSoc) VALUES (3, 'C3', 'Verdi')"));
+        ArchiviazioneDaModificare m;
+        m.Protocollo = QStringLiteral("99/2006");
+        m.StampaOriginale = m.Stampa = QStringLiteral("99_2006.pdf");
+        m.Dati.DatiAnagrafica = QStringList{"C3", "Verdi cambiato", "", "", "", "", "", ""};
+        m.Dati.IdContatto = QStringLiteral("3");
+        Connessione c(banco.stringa());
+        QVERIFY(!ModificaArchiviazione(c, m).Trovata);
+        QVERIFY(!c.InTransazione());
+        QCOMPARE(banco.valore(QStringLiteral("SELECT RagSoc FROM anagrafica WHERE id = 3")), QStringLiteral("Verdi"));
+    }
+
+    void modificaDelContatto()
+    {
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO anagrafica (id, Codice, RagSoc) VALUES (3, 'C3', 'Verdi')"));
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Protocollo, Codice, IdAnagrafica) VALUES ('1_2006.pdf', '1/2006', 'C3', 3)"));
+        ArchiviazioneDaModificare m;
+        m.Protocollo = QStringLiteral("1/2006");
+        m.StampaOriginale = m.Stampa = QStringLiteral("1_2006.pdf");
+        m.Dati.DataArchivio = QStringLiteral("01/03/2006");
+        m.Dati.IdContatto = QStringLiteral("3");
+        Connessione c(banco.stringa());
+        // Code and company name emptied: the contact stays linked, the row's code is emptied.
+        m.Dati.DatiAnagrafica = QStringList{"", "", "", "", "", "", "", ""};
+        QCOMPARE(ModificaArchiviazione(c, m).IdContatto, QStringLiteral("3"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT IdAnagrafica FROM Posta")), QStringLiteral("3"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT Codice FROM Posta")), QString(QLatin1String("")));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT RagSoc FROM anagrafica WHERE id = 3")), QStringLiteral("Verdi"));
+        // Filled in: the linked contact is rewritten.
+        m.Dati.DatiAnagrafica = QStringList{"C3", "Verdi Spa", "", "", "", "", "", ""};
+        ModificaArchiviazione(c, m);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT RagSoc FROM anagrafica WHERE id = 3")), QStringLiteral("Verdi Spa"));
+        // No contact yet: added and linked.
+        m.Dati.IdContatto.clear();
+        m.Dati.DatiAnagrafica = QStringList{"N1", "Nuovo", "", "", "", "", "", ""};
+        const QString nuovo = ModificaArchiviazione(c, m).IdContatto;
+        QVERIFY(!nuovo.isEmpty() && nuovo != QLatin1String("3"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT IdAnagrafica FROM Posta")), nuovo);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiviazione)
+#include "test_archiviazione.moc"

@@ -1,0 +1,146 @@
+#include "CopiaArchivio.h"
+#include "SupportoImpostazioni.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+class TestCopiaArchivio : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_vecchia;
+    QString m_nuova;
+
+private slots:
+    void init()
+    {
+        static int n = 0;
+        ++n;
+        m_vecchia = m_dir.filePath(QStringLiteral("vecchia%1").arg(n));
+        m_nuova = m_dir.filePath(QStringLiteral("nuova%1").arg(n));
+        QVERIFY(QDir().mkpath(m_vecchia));
+    }
+
+    void copiaIFileDellaCartellaSenzaSostituire()
+    {
+        QVERIFY(scriviFile(m_vecchia + "/a.pdf", "documento a"));
+        QVERIFY(scriviFile(m_vecchia + "/b.pdf", "documento b vecchio"));
+        QVERIFY(scriviFile(m_vecchia + "/.nascosto", "h"));
+        QVERIFY(QDir().mkpath(m_vecchia + "/sotto"));
+        QVERIFY(scriviFile(m_vecchia + "/sotto/c.pdf", "c"));
+        QVERIFY(scriviFile(m_dir.filePath("fuori.pdf"), "fuori"));
+        QVERIFY(QFile::link(m_dir.filePath("fuori.pdf"), m_vecchia + "/collegamento.pdf"));
+        QVERIFY(QDir().mkpath(m_nuova));
+        QVERIFY(scriviFile(m_nuova + "/b.pdf", "documento b nuovo"));
+
+        QList<int> avanzamento;
+        const EsitoCopiaArchivio esito = CopiaArchivio(m_vecchia, m_nuova, [&](int fatti, int totale) {
+            avanzamento.append(fatti);
+            QCOMPARE(totale, 3);
+        });
+
+        QVERIFY(esito.Riuscito());
+        QCOMPARE(esito.Copiati, 2);
+        QCOMPARE(avanzamento, (QList<int>{1, 2, 3}));
+        QCOMPARE(contenuto(m_nuova), (QStringList{".nascosto", "a.pdf", "b.pdf"}));
+        QCOMPARE(leggiFile(m_nuova + "/a.pdf"), QByteArray("documento a"));
+        QCOMPARE(leggiFile(m_nuova + "/b.pdf"), QByteArray("documento b nuovo"));
+        QCOMPARE(contenuto(m_vecchia), (QStringList{".nascosto", "a.pdf", "b.pdf", "collegamento.pdf", "sotto"}));
+        QCOMPARE(leggiFile(m_vecchia + "/b.pdf"), QByteArray("documento b vecchio"));
+    }
+
+    // A copy that fails part way (here: the file size limit) leaves neither a
+    // partial file nor a temporary one, and the original stays.
+    void copiaInterrottaNonPerdeNulla()
+    {
+        const QByteArray grande(200 * 1024, 'x');
+        QVERIFY(scriviFile(m_vecchia + "/grande.pdf", grande));
+        QVERIFY(scriviFile(m_vecchia + "/piccolo.pdf", "piccolo"));
+        QVERIFY(QDir().mkpath(m_nuova));
+
+        rlimit prima{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &prima), 0);
+        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = prima;
+        limite.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        const EsitoCopiaArchivio esito = CopiaArchivio(m_vecchia, m_nuova);
+        setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, segnale);
+
+        QVERIFY(!esito.Riuscito());
+        QCOMPARE(esito.Copiati, 1);
+        QCOMPARE(esito.Falliti.size(), 1);
+        QVERIFY2(esito.Falliti.constFirst().startsWith("grande.pdf: "), qPrintable(esito.Falliti.constFirst()));
+        QCOMPARE(contenuto(m_nuova), QStringList{"piccolo.pdf"});
+        QCOMPARE(leggiFile(m_vecchia + "/grande.pdf"), grande);
+        QCOMPARE(contenuto(m_vecchia), (QStringList{"grande.pdf", "piccolo.pdf"}));
+    }
+
+    void cartellaVecchiaAssente()
+    {
+        QVERIFY(QDir(m_vecchia).removeRecursively());
+        QVERIFY(QDir().mkpath(m_nuova));
+        const EsitoCopiaArchivio esito = CopiaArchivio(m_vecchia, m_nuova);
+        QVERIFY(esito.Riuscito());
+        QCOMPARE(esito.Copiati, 0);
+    }
+
+    void prepara_data()
+    {
+        QTest::addColumn<QString>("nuova");
+        QTest::addColumn<QString>("rifiuto");
+        QTest::newRow("cartella accanto") << "accanto/archivio" << "";
+        QTest::newRow("dentro la vecchia") << "VECCHIA/sotto" << "La nuova cartella di archiviazione documenti non può trovarsi dentro la cartella attuale:\nVECCHIA";
+        QTest::newRow("vuota") << "" << "Indicare la cartella di archiviazione documenti.";
+        QTest::newRow("sotto un file") << "unfile/archivio" << "Impossibile creare la cartella di archiviazione documenti:\nDIR/unfile/archivio";
+    }
+
+    void prepara()
+    {
+        QFETCH(QString, nuova);
+        QFETCH(QString, rifiuto);
+        QVERIFY(scriviFile(m_dir.filePath("unfile"), "x"));
+        if (!nuova.isEmpty() && !nuova.startsWith("VECCHIA"))
+            nuova = m_dir.filePath(nuova);
+        nuova.replace("VECCHIA", m_vecchia);
+        rifiuto.replace("VECCHIA", m_vecchia).replace("DIR", m_dir.path());
+        QCOMPARE(PreparaCopiaArchivio(m_vecchia, nuova), rifiuto);
+        QCOMPARE(QFileInfo(nuova).isDir(), rifiuto.isEmpty());
+    }
+
+    void stessaCartella_data()
+    {
+        QTest::addColumn<QString>("altra");
+        QTest::addColumn<bool>("stessa");
+        QTest::newRow("identica") << "VECCHIA" << true;
+        QTest::newRow("barra finale") << "VECCHIA/" << true;
+        QTest::newRow("punto e ritorno") << "VECCHIA/./../VECCHIANOME" << true;
+        QTest::newRow("collegamento") << "LINK" << true;
+        QTest::newRow("altra cartella") << "VECCHIA/sotto" << false;
+        QTest::newRow("vuota") << "" << false;
+    }
+
+    void stessaCartella()
+    {
+        QFETCH(QString, altra);
+        QFETCH(bool, stessa);
+        const QString link = m_dir.filePath(QStringLiteral("link-%1").arg(QFileInfo(m_vecchia).fileName()));
+        QVERIFY(QFile::link(m_vecchia, link));
+        altra.replace("VECCHIANOME", QFileInfo(m_vecchia).fileName()).replace("VECCHIA", m_vecchia).replace("LINK", link);
+        QCOMPARE(StessaCartella(m_vecchia, altra), stessa);
+    }
+};
+
+int eseguiTestCopiaArchivio(int argc, char **argv)
+{
+    TestCopiaArchivio t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_copiaarchivio.moc"

@@ -1,0 +1,427 @@
+#include "CZozirorTabelle.h"
+#include "Connessione.h"
+#include "RecordsetZoziror.h"
+#include "StringaConnessione.h"
+#include "frmCercaTipoFatturazione.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+namespace
+{
+const QString SqlTre = QStringLiteral("SELECT Codice, Descrizione, Note FROM Prove ORDER BY Codice");
+
+// The dialog of the lookup in progress, or null.
+frmCercaTipoFatturazione *dialogo()
+{
+    const auto finestre = QApplication::topLevelWidgets();
+    for (QWidget *w : finestre) {
+        auto *f = qobject_cast<frmCercaTipoFatturazione *>(w);
+        if (f && !f->scaricato())
+            return f;
+    }
+    return nullptr;
+}
+
+QTreeView *lista(QWidget *f)
+{
+    return f->findChild<QTreeView *>(QStringLiteral("Lista"));
+}
+
+QPushButton *pulsante(QWidget *f, const char *nome)
+{
+    return f->findChild<QPushButton *>(QLatin1String(nome));
+}
+
+void clicRiga(QWidget *f, int riga)
+{
+    QTreeView *l = lista(f);
+    const QRect r = l->visualRect(l->model()->index(riga, 0));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+void eliminaDialoghiScaricati()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
+class TestZoziror : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_stringa;
+
+    // Runs one lookup to a dialog with its rows listed.
+    std::unique_ptr<CZozirorTabelle> avvia(const QString &sql, int righeAttese, const QVariantList &valori = {})
+    {
+        auto z = std::make_unique<CZozirorTabelle>();
+        z->setConnDatabase(m_stringa);
+        z->setStringaSQL(sql);
+        if (!valori.isEmpty())
+            z->setParametriSQL(valori);
+        z->SetTitoloApplicazione(QStringLiteral("Seleziona il codice costi"));
+        z->AvviaZoziror();
+        frmCercaTipoFatturazione *f = dialogo();
+        // The rows come 500 ms after the dialog is activated.
+        if (righeAttese > 0 && !(f && QTest::qWaitFor([&] { return lista(f)->model()->rowCount() == righeAttese; })))
+            QTest::qFail("the rows were not listed", __FILE__, __LINE__);
+        return z;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(m_dir.isValid());
+        const QString percorso = m_dir.filePath(QStringLiteral("dati.mdb"));
+        Connessione::CreaFile(percorso);
+        m_stringa = CostruisciStringaConnessione(percorso);
+        Connessione c(m_stringa);
+        c.Esegui(QStringLiteral("CREATE TABLE Prove (Codice VARCHAR(15), Descrizione VARCHAR(50), Note VARCHAR(50),"
+                                " Foto BLOB, Data DATE, Importo INTEGER, Prezzo REAL)"));
+        const QString ins = QStringLiteral("INSERT INTO Prove VALUES (?, ?, ?, ?, ?, ?, ?)");
+        c.Esegui(ins, {"A", "Alfa", "nota a", QByteArray("\x01\x02", 2), "2024-01-02", 7, 1.5});
+        c.Esegui(ins, {"B", "Beta", "nota b", QByteArray("\x03", 1), "2024-03-05", 1234567, 2.25});
+        c.Esegui(ins, {"C", "Gamma", QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::QByteArray)),
+                       QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::LongLong)), -3.0});
+    }
+
+    void cleanup()
+    {
+        while (frmCercaTipoFatturazione *f = dialogo())
+            f->Scarica();
+        eliminaDialoghiScaricati();
+    }
+
+    // The rows as the list shows them, read without a window.
+    void testiDelleCelle_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("campi");
+        QTest::addColumn<QStringList>("intestazioni");
+        QTest::addColumn<QStringList>("rigaB");
+        QTest::newRow("date e numeri") << "SELECT Codice, Data, Importo, Prezzo FROM Prove WHERE Codice = 'B'" << 4
+                                       << QStringList{"Codice", "Data", "Importo", "Prezzo"}
+                                       << QStringList{"B", "05/03/2024", "1234567", "2.25"};
+        QTest::newRow("binario senza colonna") << "SELECT Codice, Foto, Descrizione FROM Prove WHERE Codice = 'B'" << 3
+                                               << QStringList{"Codice", "Descrizione"} << QStringList{"B", "Beta"};
+        QTest::newRow("calcolata nulla resta") << "SELECT Codice, NULL AS Vuoto, Descrizione FROM Prove WHERE Codice = 'B'" << 3
+                                               << QStringList{"Codice", "Vuoto", "Descrizione"} << QStringList{"B", "", "Beta"};
+        QTest::newRow("alias") << "SELECT Descrizione AS Tipo FROM Prove WHERE Codice = 'B'" << 1 << QStringList{"Tipo"}
+                               << QStringList{"Beta"};
+    }
+
+    void testiDelleCelle()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, campi);
+        QFETCH(QStringList, intestazioni);
+        QFETCH(QStringList, rigaB);
+        const RecordsetZoziror rs = RecordsetZoziror::Apri(m_stringa, sql, {});
+        QCOMPARE(rs.numeroCampi(), campi);
+        QStringList nomi;
+        for (int c = 0; c < rs.numeroColonne(); ++c)
+            nomi.append(rs.colonna(c).nome);
+        QCOMPARE(nomi, intestazioni);
+        QCOMPARE(rs.numeroRighe(), 1);
+        QCOMPARE(rs.riga(0), rigaB);
+    }
+
+    void nulliVuoti()
+    {
+        const RecordsetZoziror rs = RecordsetZoziror::Apri(
+            m_stringa, QStringLiteral("SELECT Codice, Note, Data, Importo FROM Prove WHERE Codice = 'C'"), {});
+        QCOMPARE(rs.riga(0), (QStringList{"C", "", "", ""}));
+    }
+
+    void risposta_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("attesa");
+        QTest::newRow("tre testi") << SqlTre << QStringList{"B", "Beta", "nota b"};
+        QTest::newRow("binario sposta i campi") << "SELECT Codice, Foto, Descrizione FROM Prove ORDER BY Codice"
+                                                << QStringList{"B", "Beta", ""};
+        QTest::newRow("calcolata nulla conta") << "SELECT Codice, NULL AS Vuoto, Descrizione FROM Prove ORDER BY Codice"
+                                               << QStringList{"B", "", "Beta"};
+        QTest::newRow("data e intero") << "SELECT Codice, Data, Importo FROM Prove ORDER BY Codice"
+                                       << QStringList{"B", "05/03/2024", "1234567"};
+        QTest::newRow("un campo") << "SELECT Codice FROM Prove ORDER BY Codice" << QStringList{"B"};
+    }
+
+    void risposta()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, attesa);
+        auto z = avvia(sql, 3);
+        QSignalSpy spia(z.get(), &CZozirorTabelle::ValoreDiRitorno);
+        frmCercaTipoFatturazione *f = dialogo();
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Seleziona il codice costi"));
+        QVERIFY(!pulsante(f, "OKButton")->isEnabled());
+        clicRiga(f, 1);
+        QVERIFY(pulsante(f, "OKButton")->isEnabled());
+        QTest::mouseClick(pulsante(f, "OKButton"), Qt::LeftButton);
+        QCOMPARE(spia.count(), 1);
+        QCOMPARE(spia.at(0).at(0).toStringList(), attesa);
+        QVERIFY(!dialogo());
+    }
+
+    void annullaDaDueTestiVuoti()
+    {
+        auto z = avvia(QStringLiteral("SELECT Codice, Descrizione, Note, Foto, Data, Importo, Prezzo, Codice AS C2, 1 AS Uno FROM Prove"), 3);
+        QSignalSpy spia(z.get(), &CZozirorTabelle::ValoreDiRitorno);
+        frmCercaTipoFatturazione *f = dialogo();
+        clicRiga(f, 0);
+        QTest::mouseClick(pulsante(f, "CancelButton"), Qt::LeftButton);
+        QCOMPARE(spia.count(), 1);
+        QCOMPARE(spia.at(0).at(0).toStringList(), (QStringList{QString(), QString()}));
+        QVERIFY(!dialogo());
+    }
+
+    void vinceLUltimoClic()
+    {
+        auto z = avvia(SqlTre, 3);
+        QSignalSpy spia(z.get(), &CZozirorTabelle::ValoreDiRitorno);
+        frmCercaTipoFatturazione *f = dialogo();
+        clicRiga(f, 0);
+        clicRiga(f, 2);
+        // The highlight moves with the keys; the row last clicked is returned.
+        QTest::keyClick(lista(f), Qt::Key_Up);
+        QCOMPARE(lista(f)->currentIndex().row(), 1);
+        // A double click only selects.
+        QTest::mouseDClick(lista(f)->viewport(), Qt::LeftButton, {}, lista(f)->visualRect(lista(f)->model()->index(2, 0)).center());
+        QVERIFY(f->isVisible());
+        QTest::mouseClick(pulsante(f, "OKButton"), Qt::LeftButton);
+        QCOMPARE(spia.count(), 1);
+        QCOMPARE(spia.at(0).at(0).toStringList().value(0), QStringLiteral("C"));
+    }
+
+    void chiusuraRifiutata()
+    {
+        auto z = avvia(SqlTre, 3);
+        QSignalSpy spia(z.get(), &CZozirorTabelle::ValoreDiRitorno);
+        frmCercaTipoFatturazione *f = dialogo();
+        QVERIFY(!f->close());
+        QTest::keyClick(f, Qt::Key_Escape);
+        QVERIFY(f->isVisible());
+        QCOMPARE(spia.count(), 0);
+    }
+
+    void nessunRecord()
+    {
+        auto z = avvia(QStringLiteral("SELECT Codice, Descrizione FROM Prove WHERE Codice = 'Z'"), 0);
+        QSignalSpy spia(z.get(), &CZozirorTabelle::ValoreDiRitorno);
+        frmCercaTipoFatturazione *f = dialogo();
+        QVERIFY(f);
+        auto *messaggio = f->findChild<QLabel *>(QStringLiteral("lblMessaggio"));
+        QTRY_VERIFY(messaggio->isVisible());
+        QCOMPARE(messaggio->text(), QStringLiteral("Non ci sono record nella tabella"));
+        QCOMPARE(messaggio->font().pointSize(), 24);
+        QVERIFY(!lista(f)->isVisible());
+        QVERIFY(!pulsante(f, "OKButton")->isEnabled());
+        QTest::mouseClick(pulsante(f, "CancelButton"), Qt::LeftButton);
+        QCOMPARE(spia.count(), 1);
+        QCOMPARE(spia.at(0).at(0).toStringList(), (QStringList{QString(), QString()}));
+    }
+
+    void colonneAllineateEPiene()
+    {
+        auto z = avvia(QStringLiteral("SELECT Data, Codice, Importo, Data AS Quando FROM Prove ORDER BY Codice"), 3);
+        frmCercaTipoFatturazione *f = dialogo();
+        QAbstractItemModel *m = lista(f)->model();
+        const auto allineamento = [m](int c) { return Qt::Alignment(m->index(0, c).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask; };
+        QCOMPARE(allineamento(0), Qt::AlignLeft); // the first column, whatever its type
+        QCOMPARE(allineamento(1), Qt::AlignLeft);
+        QCOMPARE(allineamento(2), Qt::AlignRight);
+        QCOMPARE(allineamento(3), Qt::AlignRight);
+        const QFontMetrics fm(lista(f)->font());
+        for (int c = 0; c < m->columnCount(); ++c) {
+            int piu = fm.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString());
+            for (int r = 0; r < m->rowCount(); ++r)
+                piu = std::max(piu, fm.horizontalAdvance(m->index(r, c).data().toString()));
+            QVERIFY2(lista(f)->header()->sectionSize(c) > piu, qPrintable(QString::number(c)));
+        }
+    }
+
+    // A query or connection stored after the caption reaches only the next lookup.
+    void ordineDelleChiamate()
+    {
+        auto z = std::make_unique<CZozirorTabelle>();
+        z->setConnDatabase(m_stringa);
+        z->setStringaSQL(SqlTre);
+        z->SetTitoloApplicazione(QStringLiteral("Primo"));
+        z->setStringaSQL(QStringLiteral("SELECT Descrizione FROM Prove WHERE Codice = 'A'"));
+        z->AvviaZoziror();
+        frmCercaTipoFatturazione *f = dialogo();
+        QTRY_COMPARE(lista(f)->model()->rowCount(), 3);
+        QCOMPARE(lista(f)->model()->columnCount(), 3);
+        QTest::mouseClick(pulsante(f, "CancelButton"), Qt::LeftButton);
+
+        auto dopo = std::make_unique<CZozirorTabelle>();
+        dopo->SetTitoloApplicazione(QStringLiteral("Secondo"));
+        dopo->AvviaZoziror();
+        f = dialogo();
+        QTRY_COMPARE(lista(f)->model()->rowCount(), 1);
+        QCOMPARE(lista(f)->model()->index(0, 0).data().toString(), QStringLiteral("Alfa"));
+    }
+
+    void valoriLegati()
+    {
+        const QString sql = QStringLiteral("SELECT Codice FROM Prove WHERE Descrizione = ?");
+        auto z = avvia(sql, 0, {QStringLiteral("Beta' OR '1'='1")});
+        QTRY_VERIFY(dialogo()->findChild<QLabel *>(QStringLiteral("lblMessaggio"))->isVisible());
+        cleanup();
+        z = avvia(sql, 1, {QStringLiteral("Beta")});
+        QCOMPARE(lista(dialogo())->model()->index(0, 0).data().toString(), QStringLiteral("B"));
+        cleanup();
+        // The values went with that lookup: the next query has no placeholder.
+        z = avvia(SqlTre, 3);
+    }
+
+    void queryCheFallisce_data()
+    {
+        QTest::addColumn<QString>("stringa");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("descrizione");
+        QTest::newRow("tabella inesistente") << QString() << "SELECT x FROM Manca" << "no such table";
+        QTest::newRow("database inesistente") << CostruisciStringaConnessione(QStringLiteral("/nessuna/dati.mdb")) << SqlTre
+                                              << "Impossibile trovare il file";
+        QTest::newRow("sola lettura") << QString() << "DELETE FROM Prove" << "sola lettura";
+        QTest::newRow("valori mancanti") << QString() << "SELECT Codice FROM Prove WHERE Codice = ?" << "segnaposto";
+    }
+
+    void queryCheFallisce()
+    {
+        QFETCH(QString, stringa);
+        QFETCH(QString, sql);
+        QFETCH(QString, descrizione);
+        CZozirorTabelle z;
+        z.setConnDatabase(stringa.isEmpty() ? m_stringa : stringa);
+        z.setStringaSQL(sql);
+        try {
+            z.SetTitoloApplicazione(QStringLiteral("Titolo"));
+            QFAIL("the lookup opened");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), ErroreDatabase);
+            QVERIFY2(e.Descrizione().contains(descrizione, Qt::CaseInsensitive), qPrintable(e.Testo()));
+            QVERIFY(e.Testo().startsWith(QString::number(ErroreDatabase) + QStringLiteral(" - ")));
+        }
+        QVERIFY(!dialogo());
+        QCOMPARE(RecordsetZoziror::Apri(m_stringa, QStringLiteral("SELECT Codice FROM Prove"), {}).numeroRighe(), 3);
+    }
+
+    // A second lookup while the first is open takes its place: the first
+    // caller hears nothing, the second gets a row of its own query.
+    void ilSecondoSostituisceIlPrimo()
+    {
+        auto primo = avvia(SqlTre, 3);
+        QSignalSpy spiaPrimo(primo.get(), &CZozirorTabelle::ValoreDiRitorno);
+        QPointer<frmCercaTipoFatturazione> vecchio = dialogo();
+        clicRiga(vecchio, 0);
+
+        auto secondo = avvia(QStringLiteral("SELECT Descrizione FROM Prove WHERE Codice <> 'A' ORDER BY Codice"), 2);
+        QSignalSpy spiaSecondo(secondo.get(), &CZozirorTabelle::ValoreDiRitorno);
+        frmCercaTipoFatturazione *f = dialogo();
+        QVERIFY(f != vecchio);
+        eliminaDialoghiScaricati();
+        QVERIFY(!vecchio);
+        QVERIFY(!pulsante(f, "OKButton")->isEnabled());
+        clicRiga(f, 1);
+        QTest::mouseClick(pulsante(f, "OKButton"), Qt::LeftButton);
+        QCOMPARE(spiaSecondo.count(), 1);
+        QCOMPARE(spiaSecondo.at(0).at(0).toStringList(), QStringList{"Gamma"});
+        QCOMPARE(spiaPrimo.count(), 0);
+    }
+
+    void laStessaRicercaCambiaSoloIlTitolo()
+    {
+        auto z = avvia(SqlTre, 3);
+        frmCercaTipoFatturazione *f = dialogo();
+        z->setStringaSQL(QStringLiteral("SELECT Codice FROM Prove WHERE 0"));
+        z->SetTitoloApplicazione(QStringLiteral("Altro titolo"));
+        QCOMPARE(dialogo(), f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Altro titolo"));
+        QCOMPARE(lista(f)->model()->rowCount(), 3);
+    }
+
+    // The caller releases its lookup object in the handler, as the windows do,
+    // and may start the next lookup from there.
+    void rilascioNelGestore_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Annulla") << false;
+    }
+
+    void rilascioNelGestore()
+    {
+        QFETCH(bool, ok);
+        CZozirorTabelle *z = avvia(SqlTre, 3).release();
+        QStringList ricevuta;
+        std::unique_ptr<CZozirorTabelle> prossimo;
+        connect(z, &CZozirorTabelle::ValoreDiRitorno, this, [&](const QStringList &r) {
+            delete z;
+            z = nullptr;
+            ricevuta = r;
+            prossimo = std::make_unique<CZozirorTabelle>();
+            prossimo->setStringaSQL(QStringLiteral("SELECT Codice FROM Prove WHERE Codice = 'A'"));
+            prossimo->SetTitoloApplicazione(QStringLiteral("Prossimo"));
+            prossimo->AvviaZoziror();
+        });
+        frmCercaTipoFatturazione *f = dialogo();
+        clicRiga(f, 2);
+        QTest::mouseClick(pulsante(f, ok ? "OKButton" : "CancelButton"), Qt::LeftButton);
+        QVERIFY(!z);
+        QCOMPARE(ricevuta.value(0), ok ? QStringLiteral("C") : QString());
+        frmCercaTipoFatturazione *nuovo = dialogo();
+        QVERIFY(nuovo && nuovo != f);
+        QTRY_COMPARE(lista(nuovo)->model()->rowCount(), 1);
+    }
+
+    // Releasing the object only detaches it; the dialog stays for its OK or Annulla.
+    void rilascioADialogoAperto()
+    {
+        auto z = avvia(SqlTre, 3);
+        frmCercaTipoFatturazione *f = dialogo();
+        z.reset();
+        QVERIFY(f->isVisible());
+        clicRiga(f, 0);
+        QTest::mouseClick(pulsante(f, "OKButton"), Qt::LeftButton);
+        QVERIFY(!dialogo());
+    }
+
+    void riattivazioneTieneLaRiga()
+    {
+        auto z = avvia(SqlTre, 3);
+        QSignalSpy spia(z.get(), &CZozirorTabelle::ValoreDiRitorno);
+        frmCercaTipoFatturazione *f = dialogo();
+        clicRiga(f, 2);
+        QWidget altra;
+        altra.show();
+        altra.activateWindow();
+        QTRY_VERIFY(!f->isActiveWindow());
+        f->activateWindow();
+        QTRY_VERIFY(f->isActiveWindow());
+        // The refill after activation selects the row last clicked again.
+        QTRY_VERIFY(f->cursor().shape() != Qt::WaitCursor);
+        QTRY_COMPARE(lista(f)->selectionModel()->selectedRows().value(0).row(), 2);
+        QVERIFY(pulsante(f, "OKButton")->isEnabled());
+        QTest::mouseClick(pulsante(f, "OKButton"), Qt::LeftButton);
+        QCOMPARE(spia.at(0).at(0).toStringList().value(0), QStringLiteral("C"));
+    }
+};
+
+QTEST_MAIN(TestZoziror)
+#include "test_zoziror.moc"
