@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace
 {
@@ -55,6 +56,11 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
             QMdiSubWindow *sotto = area()->addSubWindow(w);
             sotto->setAttribute(Qt::WA_DeleteOnClose);
             sotto->setWindowIcon(w->windowIcon());
+            // A window that closes itself takes its frame with it. Queued, so
+            // a frame that is itself being destroyed is left alone.
+            QObject::connect(w, &QObject::destroyed, sotto, [sotto] {
+                QTimer::singleShot(0, sotto, &QWidget::close);
+            });
         }
     }
     QWidget *w = it->istanza;

@@ -92,8 +92,8 @@ bool frmCercaTipoFatturazione::event(QEvent *e)
 
 void frmCercaTipoFatturazione::closeEvent(QCloseEvent *e)
 {
-    // Only OK or Annulla end a lookup.
-    if (!m_scaricato)
+    // Only OK or Annulla end a lookup; the program quitting still closes it.
+    if (!m_scaricato && e->spontaneous())
         e->ignore();
 }
 

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTreeView>
 
 #include <memory>
@@ -213,9 +214,17 @@ private slots:
         auto z = avvia(SqlTre, 3);
         QSignalSpy spia(z.get(), &CZozirorTabelle::ValoreDiRitorno);
         frmCercaTipoFatturazione *f = dialogo();
-        QVERIFY(!f->close());
+        // The user's close command (a spontaneous close event) is refused.
+        QCloseEvent chiusura;
+        QSpontaneKeyEvent::setSpontaneous(&chiusura);
+        // Delivered straight to the window: sendEvent would clear the flag.
+        static_cast<QObject *>(f)->event(&chiusura);
+        QVERIFY(!chiusura.isAccepted());
         QTest::keyClick(f, Qt::Key_Escape);
         QVERIFY(f->isVisible());
+        QCOMPARE(spia.count(), 0);
+        // The program quitting closes it, and nobody receives an answer.
+        QVERIFY(f->close());
         QCOMPARE(spia.count(), 0);
     }
 
