@@ -26,8 +26,8 @@ EsitoModifica ModificaArchiviazione(Connessione &connessione, const Archiviazion
     esito.IdContatto = AggiornaContatto(connessione, modifica.Dati.IdContatto, modifica.Dati.DatiAnagrafica);
 
     QSqlQuery trova = connessione.Esegui(
-        QStringLiteral("SELECT rowid FROM Posta WHERE COALESCE(Protocollo, '') = ? "
-                       "AND COALESCE(Stampa, '') = ? COLLATE BINARY ORDER BY rowid LIMIT 1"),
+        QStringLiteral("SELECT rowid FROM Posta WHERE Protocollo = ? COLLATE BINARY "
+                       "AND Stampa = ? COLLATE BINARY ORDER BY rowid LIMIT 1"),
         {modifica.Protocollo, modifica.StampaOriginale});
     if (!trova.next())
         return esito; // the transaction rolls back the contact change too

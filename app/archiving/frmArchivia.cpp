@@ -120,8 +120,12 @@ void frmArchivia::RiempiContatto(const QStringList &riga)
 void frmArchivia::SfogliaDocumento()
 {
     QString iniziale = UltimoPercorso();
-    if (iniziale.isEmpty())
+    if (iniziale.isEmpty()) {
         iniziale = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        // Without a desktop folder the dialog would take its name for a file name.
+        if (!QFileInfo(iniziale).isDir())
+            iniziale = QDir::homePath();
+    }
     const QString scelto = SelezionaFile(this, QStringLiteral("Apri"), FiltroDocumenti, iniziale);
     if (scelto.isEmpty())
         return;

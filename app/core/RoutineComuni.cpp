@@ -20,6 +20,9 @@ void EliminaFileVecchi(const QString &cartella, int giorni)
     const QDate oggi = Oggi();
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &fi : files) {
+        // A read-only file is not forced (Linux would remove it all the same).
+        if (!(fi.permissions() & QFileDevice::WriteOwner))
+            continue;
         QDateTime creato = fi.birthTime();
         if (!creato.isValid())
             creato = fi.lastModified();

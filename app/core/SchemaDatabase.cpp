@@ -3,6 +3,7 @@
 #include "Connessione.h"
 #include "StringaConnessione.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -53,22 +54,23 @@ const QStringList ColonnePostaAggiunte = {
     QStringLiteral("IdEmail INTEGER"),
 };
 
-// The searched columns; NOCASE indexes also serve prefix LIKE searches.
+// The searched columns; NOCASE indexes also serve prefix LIKE searches, and
+// the archiving date after a searched column serves its period searches.
 const QStringList IndiciPosta = {
-    QStringLiteral("Protocollo"), QStringLiteral("DataArchivio"), QStringLiteral("tipo"),
-    QStringLiteral("Argomento"), QStringLiteral("Stampa"), QStringLiteral("Mittente"),
-    QStringLiteral("Dest"), QStringLiteral("IdEmail"),
+    QStringLiteral("Protocollo"), QStringLiteral("DataArchivio"), QStringLiteral("tipo, DataArchivio"),
+    QStringLiteral("Argomento, DataArchivio"), QStringLiteral("Stampa"), QStringLiteral("Mittente, DataArchivio"),
+    QStringLiteral("Dest, DataArchivio"), QStringLiteral("Nota"), QStringLiteral("IdEmail"),
 };
 
-QString indice(const QString &colonna)
+QString indice(const QString &colonne)
 {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Posta_%1 ON Posta(%1)").arg(colonna);
+    QString nome = colonne;
+    nome.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Posta_%1 ON Posta(%2)").arg(nome, colonne);
 }
-} // namespace
 
-void CreaDatabase(const QString &percorso)
+void creaTabelle(const QString &percorso)
 {
-    Connessione::CreaFile(percorso);
     Connessione c(CostruisciStringaConnessione(percorso));
     c.IniziaTransazione();
     c.Esegui(QStringLiteral(
@@ -87,6 +89,20 @@ void CreaDatabase(const QString &percorso)
     c.Esegui(QLatin1String(TabellaProtocollo));
     c.Esegui(QLatin1String(TabellaEmail));
     c.ConfermaTransazione();
+}
+} // namespace
+
+void CreaDatabase(const QString &percorso)
+{
+    Connessione::CreaFile(percorso);
+    try {
+        creaTabelle(percorso);
+    } catch (...) {
+        // A file without its tables would never be completed: the next start
+        // would find it and not create it again.
+        QFile::remove(percorso);
+        throw;
+    }
 }
 
 void AggiornaDatabase(const QString &percorso)

@@ -109,7 +109,7 @@ QString ControllaCriteri(Ricerca ricerca, const CriteriRicerca &criteri)
     if (criteri.valore.isEmpty() && !senzaNota)
         return QLatin1String(v.messaggioVuoto);
     if ((v.criterio == TipoCriterio::Protocollo || v.criterio == TipoCriterio::Testo) && !AnnoValido(criteri.anno))
-        return QStringLiteral("Anno non valido, inserire l'anno con quattro cifre");
+        return QString::fromUtf8(MessaggioAnnoNonValido);
     return {};
 }
 

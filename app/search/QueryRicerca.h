@@ -35,6 +35,8 @@ inline constexpr int PosizionePercorso = 20;
 // The box word that stands for "no filter on this column".
 inline constexpr char ValoreTutti[] = "Tutti";
 
+inline constexpr char MessaggioAnnoNonValido[] = "Anno non valido, inserire l'anno con quattro cifre";
+
 // "" when the criteria can be searched, else the message to show.
 QString ControllaCriteri(Ricerca ricerca, const CriteriRicerca &criteri);
 // Four digits exactly, nothing else.

@@ -43,6 +43,13 @@ constexpr Riga Righe[] = {
     {10, 10, "Zoziror documenti trasporti", "frmRicTrasporti", 2900},
 };
 
+// The search windows open now; the menu stays hidden while there is one.
+QList<QPointer<QWidget>> &ricercheAperte()
+{
+    static QList<QPointer<QWidget>> aperte;
+    return aperte;
+}
+
 QWidget *cornice(QWidget *finestra)
 {
     auto *sotto = qobject_cast<QMdiSubWindow *>(finestra->parentWidget());
@@ -109,21 +116,24 @@ void frmMenuZoziror::showEvent(QShowEvent *evento)
     }
 }
 
-void frmMenuZoziror::Nascondi()
+void frmMenuZoziror::Nascondi(QWidget *ricerca)
 {
+    ricercheAperte().append(ricerca);
     if (QWidget *menu = RegistroFinestre::Trova(QLatin1String(NomeMenu)))
         cornice(menu)->hide();
 }
 
-void frmMenuZoziror::Mostra()
+void frmMenuZoziror::Mostra(QWidget *ricerca)
 {
+    ricercheAperte().removeAll(ricerca);
+    ricercheAperte().removeAll(nullptr);
     // Deferred: when the main window is closing it closes its children first
     // and is hidden by the time this runs, so the menu is not brought back
     // to keep the program alive.
     QMdiArea *area = RegistroFinestre::Area();
     QObject *contesto = area ? static_cast<QObject *>(area) : QCoreApplication::instance();
     QTimer::singleShot(0, contesto, [area = QPointer<QMdiArea>(area), conArea = area != nullptr] {
-        if (QCoreApplication::closingDown())
+        if (QCoreApplication::closingDown() || !ricercheAperte().isEmpty())
             return;
         if (conArea && (!area || !area->window()->isVisible()))
             return;

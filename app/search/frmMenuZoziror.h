@@ -10,11 +10,12 @@ class frmMenuZoziror : public QWidget
 public:
     explicit frmMenuZoziror(QWidget *parent = nullptr);
 
-    // What the search windows do with the menu while they are open.
-    static void Nascondi();
-    // Brings the menu back (opening it again when it was closed), unless the
-    // main window is going away meanwhile.
-    static void Mostra();
+    // A search window that opens hides the menu while it is open.
+    static void Nascondi(QWidget *ricerca);
+    // A search window that closes brings the menu back (opening it again when
+    // it was closed), unless another search window is still open or the main
+    // window is going away meanwhile.
+    static void Mostra(QWidget *ricerca);
 
 protected:
     void showEvent(QShowEvent *evento) override;

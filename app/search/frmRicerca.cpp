@@ -86,7 +86,7 @@ frmRicerca::frmRicerca(Ricerca ricerca, QWidget *parent)
     colonna->addLayout(pulsanti);
 
     LeggiImpostazioni();
-    frmMenuZoziror::Nascondi();
+    frmMenuZoziror::Nascondi(this);
     if (m_elenco)
         CaricaCmbTipo();
 }
@@ -199,7 +199,7 @@ void frmRicerca::avviaRicerca()
     if (!rifiuto.isEmpty()) {
         MostraMessaggio(rifiuto, Icona::Esclamativa);
         QLineEdit *campo = m_elenco ? m_elenco->lineEdit() : m_testo;
-        if (m_anno && !criteri.valore.isEmpty())
+        if (rifiuto == QString::fromUtf8(MessaggioAnnoNonValido))
             campo = m_anno;
         campo->setFocus();
         campo->selectAll();
@@ -279,5 +279,5 @@ void frmRicerca::showEvent(QShowEvent *evento)
 void frmRicerca::closeEvent(QCloseEvent *evento)
 {
     evento->accept();
-    frmMenuZoziror::Mostra();
+    frmMenuZoziror::Mostra(this);
 }

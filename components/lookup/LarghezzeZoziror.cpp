@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -19,6 +18,9 @@ namespace
 {
 // How many of the widest texts by the per-character sum are measured exactly.
 constexpr int Candidati = 32;
+// No column grows past this, so the header's total width stays an int however
+// long a text is.
+constexpr int LarghezzaMassimaTwips = 1000000;
 
 // Advance of every character met so far, for a quick estimate of a text's width.
 class StimaLarghezza
@@ -30,19 +32,36 @@ public:
     {
     }
 
-    float stima(QStringView testo)
+    // Most cells are plain ASCII and are summed straight from their UTF-8 bytes.
+    float stima(QByteArrayView utf8)
     {
         float totale = 0;
-        for (const QChar ch : testo) {
-            float &a = m_avanzamenti[ch.unicode()];
-            if (a < 0)
-                a = static_cast<float>(m_metriche.horizontalAdvance(ch));
-            totale += a;
+        for (const char c : utf8) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x80)
+                return stima(QString::fromUtf8(utf8));
+            totale += avanzamento(byte);
         }
         return totale;
     }
 
+    float stima(const QString &testo)
+    {
+        float totale = 0;
+        for (const QChar ch : testo)
+            totale += avanzamento(ch.unicode());
+        return totale;
+    }
+
 private:
+    float avanzamento(char16_t ch)
+    {
+        float &a = m_avanzamenti[ch];
+        if (a < 0)
+            a = static_cast<float>(m_metriche.horizontalAdvance(QChar(ch)));
+        return a;
+    }
+
     QFontMetricsF m_metriche;
     std::vector<float> m_avanzamenti;
 };
@@ -63,26 +82,27 @@ QVector<int> LarghezzeAdattate(const RecordsetZoziror &recordset, const QFont &c
     const QFontMetrics metriche(carattere);
     StimaLarghezza stima(carattere);
     const int margine = TwipsZoziror(200, riferimento);
+    const qint64 massima = TwipsZoziror(LarghezzaMassimaTwips, riferimento);
     QVector<int> larghezze;
     std::vector<std::pair<float, int>> ordine;
     for (int c = 0; c < recordset.numeroColonne(); ++c) {
         ordine.clear();
         ordine.reserve(recordset.numeroRighe());
         for (int r = 0; r < recordset.numeroRighe(); ++r)
-            ordine.emplace_back(stima.stima(recordset.cella(r, c)), r);
+            ordine.emplace_back(stima.stima(recordset.cellaUtf8(r, c)), r);
         const auto fine = ordine.begin() + std::min<qsizetype>(Candidati * 4, qsizetype(ordine.size()));
         std::partial_sort(ordine.begin(), fine, ordine.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
 
         qint64 massimo = metriche.horizontalAdvance(recordset.colonna(c).nome);
         QSet<QString> misurati;
         for (auto it = ordine.begin(); it != fine && misurati.size() < Candidati; ++it) {
-            const QString testo = recordset.cella(it->second, c).toString();
+            const QString testo = recordset.cella(it->second, c);
             if (misurati.contains(testo))
                 continue;
             misurati.insert(testo);
             massimo = std::max<qint64>(massimo, metriche.horizontalAdvance(testo));
         }
-        larghezze.append(static_cast<int>(std::min<qint64>(massimo + margine, std::numeric_limits<int>::max() / 2)));
+        larghezze.append(static_cast<int>(std::min<qint64>(massimo + margine, massima)));
     }
     return larghezze;
 }

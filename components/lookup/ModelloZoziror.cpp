@@ -45,7 +45,7 @@ QVariant ModelloZoziror::data(const QModelIndex &index, int role) const
     if (!m_recordset || !index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return m_recordset->cella(index.row(), index.column()).toString();
+        return m_recordset->cella(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(allineamento(index.column()));
     return {};

@@ -73,7 +73,7 @@ void lega(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &valori)
 }
 
 // A stored ISO date "yyyy-MM-dd" appended as "dd/MM/yyyy"; false for any other text.
-bool aggiungiData(QString &testo, const char *p, int n)
+bool aggiungiData(QByteArray &testo, const char *p, int n)
 {
     if (n != 10 || p[4] != '-' || p[7] != '-')
         return false;
@@ -90,13 +90,13 @@ bool aggiungiData(QString &testo, const char *p, int n)
     if (!QDate(numero(0, 4), numero(5, 2), numero(8, 2)).isValid())
         return false;
     const char data[10] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
-    testo.append(QLatin1String(data, 10));
+    testo.append(data, 10);
     return true;
 }
 
 // The cell as the list shows it: Null as "", whole numbers without grouping,
 // dates of DATE columns as "dd/MM/yyyy", reals in the user's notation.
-void aggiungiCella(QString &testo, sqlite3_stmt *stmt, int campo, CampoZoziror::Tipo tipo, const QLocale &locale)
+void aggiungiCella(QByteArray &testo, sqlite3_stmt *stmt, int campo, CampoZoziror::Tipo tipo, const QLocale &locale)
 {
     switch (sqlite3_column_type(stmt, campo)) {
     case SQLITE_NULL:
@@ -104,11 +104,11 @@ void aggiungiCella(QString &testo, sqlite3_stmt *stmt, int campo, CampoZoziror::
     case SQLITE_INTEGER: {
         char cifre[24];
         const auto fine = std::to_chars(cifre, cifre + sizeof cifre, sqlite3_column_int64(stmt, campo)).ptr;
-        testo.append(QLatin1String(cifre, fine - cifre));
+        testo.append(cifre, fine - cifre);
         return;
     }
     case SQLITE_FLOAT:
-        testo.append(locale.toString(sqlite3_column_double(stmt, campo), 'g', 15));
+        testo.append(locale.toString(sqlite3_column_double(stmt, campo), 'g', 15).toUtf8());
         return;
     default:
         break;
@@ -117,13 +117,7 @@ void aggiungiCella(QString &testo, sqlite3_stmt *stmt, int campo, CampoZoziror::
     const int n = sqlite3_column_bytes(stmt, campo);
     if (!p || (tipo == CampoZoziror::Tipo::Data && aggiungiData(testo, p, n)))
         return;
-    bool ascii = true;
-    for (int i = 0; i < n && ascii; ++i)
-        ascii = static_cast<unsigned char>(p[i]) < 0x80;
-    if (ascii)
-        testo.append(QLatin1String(p, n));
-    else
-        testo.append(QString::fromUtf8(p, n));
+    testo.append(p, n);
 }
 } // namespace
 
@@ -143,6 +137,9 @@ RecordsetZoziror RecordsetZoziror::Apri(const QString &stringaConnessione, const
     sqlite3_stmt *stmt = istruzione.stmt;
     if (!sqlite3_stmt_readonly(stmt))
         throw Errore(ErroreDatabase, QStringLiteral("Il database è aperto in sola lettura: la query non può modificarlo."));
+    // Only a query that returns fields: ATTACH and the like would reach past the named database.
+    if (sqlite3_column_count(stmt) == 0)
+        throw Errore(ErroreDatabase, QStringLiteral("L'istruzione non è una query: non restituisce campi."));
     lega(db, stmt, valori);
 
     RecordsetZoziror rs;
@@ -162,7 +159,8 @@ RecordsetZoziror RecordsetZoziror::Apri(const QString &stringaConnessione, const
     }
     rs.m_testi.resize(rs.m_colonne.size());
 
-    const QLocale locale;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     int rc = SQLITE_DONE;
     while (!rs.m_colonne.isEmpty() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (rs.m_righe == 0) {
@@ -184,11 +182,11 @@ RecordsetZoziror RecordsetZoziror::Apri(const QString &stringaConnessione, const
     return rs;
 }
 
-QStringView RecordsetZoziror::cella(int riga, int colonna) const
+QByteArrayView RecordsetZoziror::cellaUtf8(int riga, int colonna) const
 {
     const Testi &t = m_testi.at(colonna);
     const qsizetype inizio = riga > 0 ? t.fine.at(riga - 1) : 0;
-    return QStringView(t.testo).mid(inizio, t.fine.at(riga) - inizio);
+    return QByteArrayView(t.testo).sliced(inizio, t.fine.at(riga) - inizio);
 }
 
 QStringList RecordsetZoziror::riga(int riga) const
@@ -196,6 +194,6 @@ QStringList RecordsetZoziror::riga(int riga) const
     QStringList testi;
     testi.reserve(m_colonne.size());
     for (int c = 0; c < m_colonne.size(); ++c)
-        testi.append(cella(riga, c).toString());
+        testi.append(cella(riga, c));
     return testi;
 }

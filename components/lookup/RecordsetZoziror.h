@@ -2,6 +2,8 @@
 
 #include "CampoZoziror.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -26,15 +28,18 @@ public:
     int numeroColonne() const { return static_cast<int>(m_colonne.size()); }
     const CampoZoziror &colonna(int c) const { return m_campi.at(m_colonne.at(c)); }
     int numeroRighe() const { return m_righe; }
-    QStringView cella(int riga, int colonna) const;
+    QString cella(int riga, int colonna) const { return QString::fromUtf8(cellaUtf8(riga, colonna)); }
+    // The same text as UTF-8, without a copy: for measuring many cells.
+    QByteArrayView cellaUtf8(int riga, int colonna) const;
     QStringList riga(int riga) const;
 
 private:
-    // The texts of one column end to end: a hundred thousand rows make a few
-    // large blocks rather than a million small strings.
+    // The texts of one column end to end, in UTF-8 as SQLite gives them: a
+    // hundred thousand rows make a few large blocks rather than a million
+    // small strings, and a cell becomes a QString only when it is shown.
     struct Testi
     {
-        QString testo;
+        QByteArray testo;
         QVector<qsizetype> fine; // where each row's text ends
     };
 

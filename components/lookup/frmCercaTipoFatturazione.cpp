@@ -92,9 +92,12 @@ bool frmCercaTipoFatturazione::event(QEvent *e)
 
 void frmCercaTipoFatturazione::closeEvent(QCloseEvent *e)
 {
-    // Only OK or Annulla end a lookup; the program quitting still closes it.
+    // Only OK or Annulla end a lookup; the program quitting still closes it,
+    // and then it unloads without an answer.
     if (!m_scaricato && e->spontaneous())
         e->ignore();
+    else
+        Scarica();
 }
 
 void frmCercaTipoFatturazione::reject()
@@ -130,7 +133,7 @@ void frmCercaTipoFatturazione::Lista_Click(const QModelIndex &indice)
         return;
     OKButton->setEnabled(true);
     m_rigaRicordata = indice.row();
-    m_testoRicordato = m_recordset.cella(m_rigaRicordata, 0).toString();
+    m_testoRicordato = m_recordset.cella(m_rigaRicordata, 0);
 }
 
 void frmCercaTipoFatturazione::OKButton_Click()

@@ -15,6 +15,18 @@ QString nuovoNome()
     return QStringLiteral("dossarin-%1").arg(contatore.fetchAndAddRelaxed(1));
 }
 
+// The failures of opening a file, told in the user's words.
+Errore erroreApertura(const QSqlError &e, const QString &percorso)
+{
+    bool ok = false;
+    const int codice = e.nativeErrorCode().toInt(&ok) & 0xff;
+    if (ok && codice == 26) // SQLITE_NOTADB
+        return Errore(ErroreDatabase, QStringLiteral("Il file '%1' non è un database valido.").arg(percorso));
+    if (ok && codice == 14) // SQLITE_CANTOPEN
+        return Errore(ErroreDatabase, QStringLiteral("Impossibile aprire il database '%1'.").arg(percorso));
+    return ErroreDa(e);
+}
+
 QString testoErrore(const QSqlError &e)
 {
     QString t = e.databaseText().trimmed();
@@ -69,14 +81,17 @@ void Connessione::apri(const QString &percorso, Accesso accesso, bool crea)
         opzioni += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(opzioni);
     if (!db.open()) {
-        const Errore e = ErroreDa(db.lastError());
+        const Errore e = erroreApertura(db.lastError(), percorso);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_nome);
         throw e;
     }
     try {
         // Fails at once on a file that is not a database.
-        Esegui(QStringLiteral("PRAGMA schema_version"));
+        QSqlQuery prova(db);
+        if (!prova.exec(QStringLiteral("PRAGMA schema_version")))
+            throw erroreApertura(prova.lastError(), percorso);
+        prova = QSqlQuery();
         if (!soloLettura) {
             Esegui(QStringLiteral("PRAGMA journal_mode=DELETE"));
             Esegui(QStringLiteral("PRAGMA synchronous=FULL"));

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace
@@ -10,15 +11,26 @@ struct Contenuto
 {
     QStringList righe;
     QString fineRiga = QStringLiteral("\n");
+    // Set when the file exists but could not be read.
+    QString errore;
 };
 
 Contenuto leggiFile(const QString &percorso)
 {
     Contenuto c;
     QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (f.exists())
+            c.errore = QStringLiteral("Impossibile leggere il file: %1").arg(f.errorString());
         return c;
-    QString testo = QString::fromUtf8(f.readAll());
+    }
+    const QByteArray dati = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString testo = utf8(dati);
+    // A file written by a Windows editor is in its 8-bit code page: read it
+    // as Latin-1 so that a write keeps the other values' letters.
+    if (utf8.hasError())
+        testo = QString::fromLatin1(dati);
     if (testo.startsWith(QChar(0xFEFF)))
         testo.remove(0, 1);
     if (testo.contains(QLatin1String("\r\n")))
@@ -105,6 +117,9 @@ bool FileIni::scrivi(const QString &sezione, const QString &chiave, const QStrin
         return rifiuta(QStringLiteral("Nome di chiave non valido."));
 
     Contenuto c = leggiFile(m_percorso);
+    // Writing over a file that could not be read would lose its other keys.
+    if (!c.errore.isEmpty())
+        return rifiuta(c.errore);
     const QString nuovaRiga = chiave + QLatin1Char('=') + valore;
 
     int inizioSezione = -1; // index of the section header

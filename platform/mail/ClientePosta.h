@@ -26,7 +26,7 @@ struct EsitoPosta
     bool riuscito() const { return numero == 0; }
 };
 
-// Error numbers of the mail service, as the mail controls of the original reported them.
+// Error numbers of the mail service: the numbers MAPI gives the same failures.
 namespace ErrorePosta
 {
 inline constexpr qint64 Generico = 32002;

@@ -34,10 +34,22 @@ QString PercorsoCorto(const QString &percorso)
 
 bool DentroCartella(const QString &percorso, const QString &cartella)
 {
+    // A path that does not exist yet (a copy's destination) is resolved
+    // through its nearest existing folder, so a link on the way is seen.
     auto canonico = [](const QString &p) {
-        const QFileInfo fi(p);
-        const QString c = fi.canonicalFilePath();
-        return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
+        QString resto;
+        QString attuale = QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+        while (true) {
+            const QString c = QFileInfo(attuale).canonicalFilePath();
+            if (!c.isEmpty())
+                return resto.isEmpty() ? c : QDir::cleanPath(c + QLatin1Char('/') + resto);
+            const int barra = attuale.lastIndexOf(QLatin1Char('/'));
+            if (barra <= 0)
+                return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+            const QString nome = attuale.mid(barra + 1);
+            resto = resto.isEmpty() ? nome : nome + QLatin1Char('/') + resto;
+            attuale = attuale.left(barra);
+        }
     };
     if (percorso.isEmpty() || cartella.isEmpty())
         return false;

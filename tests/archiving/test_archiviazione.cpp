@@ -10,7 +10,11 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <csignal>
+#include <optional>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -34,6 +38,31 @@ QByteArray contenuto(const QString &percorso)
     QFile f(percorso);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// While it lives no file grows past the limit: writes fail as on a full disk.
+class LimiteDimensioneFile
+{
+public:
+    explicit LimiteDimensioneFile(rlim_t byte)
+        : m_segnale(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_prima);
+        rlimit limite = m_prima;
+        limite.rlim_cur = byte;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteDimensioneFile()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_prima);
+        std::signal(SIGXFSZ, m_segnale);
+    }
+    LimiteDimensioneFile(const LimiteDimensioneFile &) = delete;
+    LimiteDimensioneFile &operator=(const LimiteDimensioneFile &) = delete;
+
+private:
+    rlimit m_prima{};
+    void (*m_segnale)(int);
+};
 
 // Runs a filing and returns the number of the error it was refused with (0: filed).
 qint64 numeroErrore(Connessione &c, const DocumentoDaArchiviare &d, QString *descrizione = nullptr)
@@ -146,6 +175,10 @@ private slots:
         QTest::newRow("cartella archivio sparita") << "cartella" << ErroriArchiviazione::PercorsoNonTrovato;
         QTest::newRow("lettura fallita a meta copia") << "lettura" << ErroriArchiviazione::ErroreAccessoFile;
         QTest::newRow("nome finale occupato da una cartella") << "cartellaOmonima" << ErroriArchiviazione::FileArchivioOccupato;
+        // A folder where no file can be created, also for root.
+        QTest::newRow("cartella in sola lettura") << "solaLettura" << ErroriArchiviazione::AccessoNegato;
+        // The file size limit stands in for a full disk.
+        QTest::newRow("archivio pieno") << "pieno" << ErroriArchiviazione::ErroreAccessoFile;
     }
 
     void fallimentoAnnullaTutto()
@@ -161,11 +194,20 @@ private slots:
             d.CartellaDocumenti = banco.archivio() + QStringLiteral("/manca");
         else if (caso == QLatin1String("lettura"))
             d.Sorgente = QStringLiteral("/proc/self/mem"); // a read error after the copy has begun
+        else if (caso == QLatin1String("solaLettura"))
+            d.CartellaDocumenti = QStringLiteral("/proc/self");
+        else if (caso == QLatin1String("pieno"))
+            d.Sorgente = banco.sorgente(QStringLiteral("grande.pdf"), QByteArray(2 << 20, 'g'));
         else
             QVERIFY(QDir(banco.archivio()).mkdir(QStringLiteral("5_2006.pdf")));
         const QStringList primaArchivio = banco.fileArchivio();
         Connessione c(banco.stringa());
-        QCOMPARE(numeroErrore(c, d), numero);
+        {
+            std::optional<LimiteDimensioneFile> limite;
+            if (caso == QLatin1String("pieno"))
+                limite.emplace(1 << 20);
+            QCOMPARE(numeroErrore(c, d), numero);
+        }
         QVERIFY(!c.InTransazione());
         QCOMPARE(banco.contatore(), QStringLiteral("4/2006"));
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
@@ -408,6 +450,13 @@ private slots:
         QVERIFY(ModificaArchiviazione(c, m).Trovata);
         QCOMPARE(banco.valore(QStringLiteral("SELECT tipo FROM Posta WHERE Stampa = '5_2006.pdf'")), QStringLiteral("Vecchio"));
         QCOMPARE(banco.valore(QStringLiteral("SELECT tipo FROM Posta WHERE Stampa = 'vecchio.pdf'")), QStringLiteral("Nuovo"));
+
+        // A row without a protocol is not found by an empty one.
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, tipo) VALUES ('senza.pdf', 'Vecchio')"));
+        m.Protocollo.clear();
+        m.StampaOriginale = m.Stampa = QStringLiteral("senza.pdf");
+        QVERIFY(!ModificaArchiviazione(c, m).Trovata);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT tipo FROM Posta WHERE Stampa = 'senza.pdf'")), QStringLiteral("Vecchio"));
     }
 
     void modificaSenzaRigaAnnullaAncheIlContatto()

@@ -350,6 +350,52 @@ private slots:
         QVERIFY(c("txtDataArch")->isEnabled());
     }
 
+    // Every element of the search's row lands in its place, and filing it
+    // unchanged writes back exactly what was there.
+    void rigaDiModificaAndataERitorno()
+    {
+        m_banco->esegui(QStringLiteral(
+            "INSERT INTO anagrafica (id, Codice, RagSoc, Contatto, email, TelCasa, TelUfficio, Cellulare, fax, CLFR) "
+            "VALUES (8, 'F8', 'Gialli & C. l''unica', 'Piero', 'p@g.it', '011 1', '011 2', '347 3', '011 4', 'F')"));
+        m_banco->esegui(QStringLiteral(
+            "INSERT INTO Posta (Stampa, DataArchivio, Nota, Protocollo, tipo, Argomento, NumDoc, data, Mittente, Dest, "
+            "DataSped, DataRic, Codice, IdAnagrafica, Percorso) VALUES ('contratto.pdf', '2006-02-20', 'nota d''esempio', "
+            "'9/2006', 'Contratto', 'Forniture', 'C-12', '2006-01-31', 'Gialli', 'Noi', '2006-02-01', '2006-02-03', "
+            "'F8', 8, '/archivio/esterno')"));
+        const QString tutto = QStringLiteral("SELECT quote(Stampa) || quote(tipo) || quote(NumDoc) || quote(data) || "
+                                             "quote(Codice) || quote(email) || quote(DataArchivio) || quote(Protocollo) || "
+                                             "quote(Argomento) || quote(IdAnagrafica) || quote(Mittente) || quote(Dest) || "
+                                             "quote(DataSped) || quote(DataRic) || quote(Nota) || quote(Percorso) || "
+                                             "quote(IdEmail) FROM Posta");
+        const QString contatto = QStringLiteral("SELECT quote(Codice) || quote(RagSoc) || quote(Contatto) || quote(email) || "
+                                                "quote(TelCasa) || quote(TelUfficio) || quote(Cellulare) || quote(fax) "
+                                                "FROM anagrafica");
+        const QString prima = m_banco->valore(tutto);
+        const QString contattoPrima = m_banco->valore(contatto);
+        const QStringList riga = RigaModifica(*m_banco, QStringLiteral("9/2006"), QStringLiteral("contratto.pdf"));
+        QCOMPARE(riga.size(), 22);
+
+        m_finestra->ApriInModifica(riga);
+        const QStringList caselle = {"txtPercorsoDocumento", "txtDataArch", "txtNote", "", "txtTipoDoc", "txtArgomento",
+                                     "txtNumDoc", "txtDataDoc", "txtMittente", "txtDest", "txtDataSped", "txtDataRic",
+                                     "txtCodCli", "txtRagSoc", "txtContact", "txtEmail", "txtCasa", "txtUfficio",
+                                     "txtCell", "txtFax"};
+        for (int i = 0; i < caselle.size(); ++i) {
+            const QString mostrato = caselle.at(i).isEmpty()
+                                         ? c<QLabel>("lblProtocollo")->text()
+                                         : c(qPrintable(caselle.at(i)))->text();
+            QCOMPARE(mostrato, riga.at(i));
+        }
+
+        clic("cmdArchivia");
+        QCOMPARE(m_messaggi->testi(), QStringList{QStringLiteral(
+                                          "Archiviazione Documento modificata correttamente,Protocollo: 9/2006.")});
+        QTRY_VERIFY(!m_finestra);
+        QCOMPARE(m_banco->valore(tutto), prima);
+        QCOMPARE(m_banco->valore(contatto), contattoPrima);
+        QCOMPARE(RigaModifica(*m_banco, QStringLiteral("9/2006"), QStringLiteral("contratto.pdf")), riga);
+    }
+
     void ilMenuRiportaAllaNuovaArchiviazione()
     {
         QStringList riga(22);

@@ -83,8 +83,11 @@ private slots:
         ImpostaOrologio([] { return QDateTime::currentDateTime().addDays(6); });
         scrivi(elenchi + QStringLiteral("/vecchio.txt"), "x");
         scrivi(elenchi + QStringLiteral("/sotto/nonvisitato.txt"), "x");
+        scrivi(elenchi + QStringLiteral("/solalettura.txt"), "x");
+        QFile::setPermissions(elenchi + QStringLiteral("/solalettura.txt"), QFileDevice::ReadOwner);
         EliminaFileVecchi(elenchi, 5);
         QVERIFY(!QFile::exists(elenchi + QStringLiteral("/vecchio.txt")));
+        QVERIFY(QFile::exists(elenchi + QStringLiteral("/solalettura.txt")));
         QVERIFY(QFile::exists(elenchi + QStringLiteral("/sotto/nonvisitato.txt")));
 
         ImpostaOrologio([] { return QDateTime::currentDateTime().addDays(5); });
@@ -125,6 +128,7 @@ private slots:
         QTest::newRow("dentro l'archivio") << "PDF/vecchia" << "La cartella da salvare si trova già nella cartella dei documenti.";
         QTest::newRow("archivio stesso") << "PDF" << "La cartella da salvare si trova già nella cartella dei documenti.";
         QTest::newRow("contiene l'archivio") << "." << "La cartella dei documenti si trova dentro la cartella da salvare.";
+        QTest::newRow("radice senza nome") << "/" << "Nome della cartella da salvare non valido.";
     }
 
     void copiaCartellaRifiuti()
@@ -135,10 +139,26 @@ private slots:
         RegistratoreMessaggi r;
         p.caricaModoServer();
         QDir().mkpath(Stato().CartellaDocumenti + QStringLiteral("/vecchia"));
-        const QString percorso = cartella.isEmpty() ? QString() : p.percorso(cartella);
+        const QString percorso = cartella.isEmpty() || cartella.startsWith(QLatin1Char('/')) ? cartella : p.percorso(cartella);
         QVERIFY(!CopiaCartella(percorso));
         QCOMPARE(r.testi(), QStringList{messaggio});
         QCOMPARE(r.ultimo().icona, Icona::Critica);
+    }
+
+    // The document folder reached through a link that lies inside the folder
+    // to copy: the copy would grow inside itself.
+    void copiaCartellaArchivioDietroUnCollegamento()
+    {
+        ProgrammaDiProva p;
+        RegistratoreMessaggi r;
+        p.caricaModoServer();
+        const QString sorgente = p.percorso(QStringLiteral("sorgente"));
+        QVERIFY(QDir().mkpath(sorgente + QStringLiteral("/sotto/PDF")));
+        QVERIFY(QFile::link(sorgente + QStringLiteral("/sotto"), p.percorso(QStringLiteral("collegamento"))));
+        Stato().CartellaDocumenti = p.percorso(QStringLiteral("collegamento/PDF"));
+        QVERIFY(!CopiaCartella(sorgente));
+        QCOMPARE(r.testi(), QStringList{QStringLiteral("La cartella dei documenti si trova dentro la cartella da salvare.")});
+        QVERIFY(!QFileInfo::exists(sorgente + QStringLiteral("/sotto/PDF/sorgente")));
     }
 };
 

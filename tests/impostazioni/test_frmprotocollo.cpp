@@ -212,6 +212,24 @@ private slots:
         QCOMPARE(casella("txtAnno")->text(), dopo);
     }
 
+    // A row whose number was emptied stops every filing; here it can be set again.
+    void rigaSenzaNumeroRiparata()
+    {
+        {
+            Connessione c(Stato().StringaConnessione);
+            c.Esegui(QStringLiteral("INSERT INTO Protocollo (Numero, anno) VALUES (NULL, 2031)"));
+        }
+        apri();
+        QCOMPARE(casella("txtProtocollo")->text(), QStringLiteral("0"));
+        QCOMPARE(casella("txtAnno")->text(), QStringLiteral("2031"));
+        scrivi("txtProtocollo", QStringLiteral("12"));
+        QTest::mouseClick(pulsante(m_finestra, "cmdSalva"), Qt::LeftButton);
+        QTRY_VERIFY(!m_finestra);
+        QVERIFY(m_messaggi->messaggi().isEmpty());
+        QCOMPARE(riga(), QStringLiteral("12/2031"));
+        QCOMPARE(etichetta()->text(), QStringLiteral("12/2031"));
+    }
+
     void databaseAssente()
     {
         Stato().StringaConnessione = CostruisciStringaConnessione(m_programma->percorso("assente/dati.mdb"));

@@ -140,6 +140,21 @@ private slots:
         QCOMPARE(lista.columnCount(), 4);
     }
 
+    // Columns that declare a huge size: each starts wide, and all together
+    // still fit the header's total width.
+    void larghezzeEnormiNonTraboccano()
+    {
+        QStringList campi;
+        for (int i = 0; i < 40; ++i)
+            campi.append(QStringLiteral("Enorme AS E%1").arg(i));
+        QTreeWidget lista;
+        QSqlQuery q = query(QStringLiteral("SELECT ") + campi.join(QStringLiteral(", ")) + QStringLiteral(" FROM Prove WHERE 0"));
+        CaricaListView(&lista, q, 0);
+        QCOMPARE(lista.columnCount(), 40);
+        QVERIFY(lista.columnWidth(0) > Twips(255 * 200, &lista));
+        QVERIFY(lista.header()->length() > 0);
+    }
+
     void senzaRecord()
     {
         QTreeWidget lista;

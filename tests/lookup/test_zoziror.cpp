@@ -140,6 +140,17 @@ private slots:
         QCOMPARE(rs.riga(0), rigaB);
     }
 
+    // Reals follow the user's notation, without grouping, like whole numbers.
+    void realiNellaNotazioneDellUtente()
+    {
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        const RecordsetZoziror rs = RecordsetZoziror::Apri(
+            m_stringa, QStringLiteral("SELECT Prezzo, 1234567.5 AS Grande, 1234567 AS Intero FROM Prove WHERE Codice = 'B'"), {});
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(rs.riga(0), (QStringList{"2,25", "1234567,5", "1234567"}));
+        QVERIFY(rs.colonna(1).aDestra());
+    }
+
     void nulliVuoti()
     {
         const RecordsetZoziror rs = RecordsetZoziror::Apri(
@@ -223,8 +234,9 @@ private slots:
         QTest::keyClick(f, Qt::Key_Escape);
         QVERIFY(f->isVisible());
         QCOMPARE(spia.count(), 0);
-        // The program quitting closes it, and nobody receives an answer.
+        // The program quitting closes it: it unloads, and nobody receives an answer.
         QVERIFY(f->close());
+        QVERIFY(f->scaricato());
         QCOMPARE(spia.count(), 0);
     }
 
@@ -309,6 +321,8 @@ private slots:
                                               << "Impossibile trovare il file";
         QTest::newRow("sola lettura") << QString() << "DELETE FROM Prove" << "sola lettura";
         QTest::newRow("valori mancanti") << QString() << "SELECT Codice FROM Prove WHERE Codice = ?" << "segnaposto";
+        QTest::newRow("non una query") << QString() << "ATTACH DATABASE ':memory:' AS altro" << "non è una query";
+        QTest::newRow("due istruzioni") << QString() << "SELECT Codice FROM Prove; SELECT 1" << "un'unica istruzione";
     }
 
     void queryCheFallisce()

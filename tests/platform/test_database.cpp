@@ -63,7 +63,14 @@ private slots:
         f.open(QIODevice::WriteOnly);
         f.write(QByteArray(4096, 'x'));
         f.close();
-        QVERIFY_THROWS_EXCEPTION(Errore, Connessione c(CostruisciStringaConnessione(p)));
+        for (const auto accesso : {Connessione::Accesso::LetturaScrittura, Connessione::Accesso::SolaLettura}) {
+            try {
+                Connessione c(CostruisciStringaConnessione(p), accesso);
+                QFAIL("a file that is not a database was opened");
+            } catch (const Errore &e) {
+                QCOMPARE(e.Testo(), QStringLiteral("-2147467259 - Il file '%1' non è un database valido.").arg(p));
+            }
+        }
     }
 
     void nuovoDatabaseHaTutteLeTabelle()

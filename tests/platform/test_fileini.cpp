@@ -1,8 +1,12 @@
 #include "FileIni.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 class TestFileIni : public QObject
 {
@@ -95,6 +99,38 @@ private slots:
         QVERIFY(!errore.isEmpty());
         QVERIFY(!FileIni(p).scrivi(QStringLiteral("A"), QStringLiteral("k=j"), QStringLiteral("x")));
         QCOMPARE(contenuto(p), prima);
+    }
+
+    // A file from a Windows editor (8-bit code page): a write keeps the other
+    // values' letters.
+    void fileNonUtf8()
+    {
+        const QString p = file("[A]\r\nnome=Citt\xe0\r\nk=1\r\n");
+        FileIni ini(p);
+        QCOMPARE(ini.leggi(QStringLiteral("A"), QStringLiteral("nome")), QStringLiteral("Città"));
+        QVERIFY(ini.scrivi(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("2")));
+        QCOMPARE(ini.leggi(QStringLiteral("A"), QStringLiteral("nome")), QStringLiteral("Città"));
+        QCOMPARE(ini.leggi(QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("2"));
+    }
+
+    // A settings file that exists but cannot be read is never replaced by
+    // one holding only the new key.
+    void fileIlleggibileNonSovrascritto()
+    {
+        const QString p = m_dir.filePath(QStringLiteral("cartella.ini"));
+        QVERIFY(QDir().mkdir(p));
+        QString errore;
+        QVERIFY(!FileIni(p).scrivi(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"), &errore));
+        QVERIFY(!errore.isEmpty());
+        QVERIFY(QFileInfo(p).isDir());
+        if (geteuid() != 0) {
+            const QByteArray prima("[A]\nk=v\nj=w\n");
+            const QString chiuso = file(prima);
+            QFile::setPermissions(chiuso, QFileDevice::WriteOwner);
+            QVERIFY(!FileIni(chiuso).scrivi(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("x")));
+            QFile::setPermissions(chiuso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(contenuto(chiuso), prima);
+        }
     }
 
     void cartellaNonScrivibileRiportaErrore()

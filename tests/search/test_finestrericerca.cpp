@@ -213,17 +213,40 @@ private slots:
         QVERIFY(RegistroFinestre::Trova("frmMenuZoziror")->isVisible());
     }
 
+    void menuNascostoFinCheCeUnaRicercaAperta()
+    {
+        QWidget *menu = RegistroFinestre::Apri("frmMenuZoziror");
+        QTest::mouseClick(menu->findChild<QPushButton *>("cmdZoziror_6"), Qt::LeftButton);
+        // The main window's command shows the hidden menu again.
+        RegistroFinestre::Apri("frmMenuZoziror");
+        QVERIFY(menu->isVisible());
+        QTest::mouseClick(menu->findChild<QPushButton *>("cmdZoziror_7"), Qt::LeftButton);
+        QVERIFY(!menu->isVisible());
+        RegistroFinestre::Trova("frmRicDest")->close();
+        QTest::qWait(20);
+        QVERIFY(!menu->isVisible());
+        RegistroFinestre::Trova("frmRicMitt")->close();
+        QTRY_VERIFY(menu->isVisible());
+    }
+
+    void chiusuraDelProgrammaNonRiapreIlMenu_data()
+    {
+        QTest::addColumn<bool>("eliminata");
+        QTest::newRow("finestra principale nascosta") << false;
+        QTest::newRow("finestra principale eliminata") << true;
+    }
+
     void chiusuraDelProgrammaNonRiapreIlMenu()
     {
-        auto *principale = new FinestraPrincipaleProva;
-        principale->setAttribute(Qt::WA_DeleteOnClose);
+        QFETCH(bool, eliminata);
+        auto principale = std::make_unique<FinestraPrincipaleProva>();
         principale->show();
         RegistroFinestre::Apri("frmMenuZoziror")->close();
         RegistroFinestre::Apri("frmRicMitt");
         QTRY_VERIFY(RegistroFinestre::Trova("frmMenuZoziror") == nullptr);
-        QPointer<QMainWindow> guardia(principale);
         principale->close();
-        QTRY_VERIFY(guardia.isNull());
+        if (eliminata)
+            principale.reset();
         QTest::qWait(20);
         QCOMPARE(RegistroFinestre::Trova("frmMenuZoziror"), nullptr);
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -357,6 +380,9 @@ private slots:
         QTest::mouseClick(f->findChild<QPushButton *>("cmdCerca"), Qt::LeftButton);
         QCOMPARE(m_messaggi->testi(), QStringList{"Anno non valido, inserire l'anno con quattro cifre"});
         QCOMPARE(m_messaggi->ultimo().icona, Icona::Esclamativa);
+        QCOMPARE(f->focusWidget(), anno);
+        QCOMPARE(anno->selectedText(), anno->text());
+        QCOMPARE(listaDelDialogo(), nullptr);
     }
 
     void testoVuoto_data()

@@ -3,6 +3,7 @@
 #include "Connessione.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include <limits>
 
@@ -21,12 +22,19 @@ std::optional<qint64> intero(const QString &testo, qint64 minimo, qint64 massimo
     return n;
 }
 
+// Unlike the filing's reading, an empty or broken number reads as 0: this
+// window is where the user repairs such a row.
 std::optional<ContatoreProtocollo> leggiRiga(Connessione &c)
 {
-    ContatoreProtocollo letto = LeggiProtocollo(c);
-    // An empty table reads as number 0 with no year; a stored row always has a year.
-    if (letto.Numero == 0 && letto.anno.isEmpty())
+    QSqlQuery q = c.Esegui(QStringLiteral("SELECT Numero, anno FROM Protocollo LIMIT 1"));
+    if (!q.next())
         return std::nullopt;
+    ContatoreProtocollo letto;
+    bool ok = false;
+    const qint64 numero = q.value(0).toLongLong(&ok);
+    if (ok && numero >= std::numeric_limits<qint32>::min() && numero <= std::numeric_limits<qint32>::max())
+        letto.Numero = static_cast<qint32>(numero);
+    letto.anno = q.value(1).isNull() ? QString() : q.value(1).toString();
     return letto;
 }
 

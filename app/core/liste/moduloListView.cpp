@@ -16,7 +16,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace
 {
@@ -32,6 +31,9 @@ struct Campo
 
 constexpr int LarghezzaTestoLungoTwips = 20000;
 constexpr int MargineTwips = 200;
+// No column grows past this, so the header's total width stays an int
+// whatever size a column declares or however long a text is.
+constexpr qint64 LarghezzaMassimaTwips = 1073741823;
 
 QString tipoDichiarato(const QSqlQuery &recordset, int campo)
 {
@@ -109,7 +111,7 @@ int larghezzaInizialeTwips(const Campo &campo)
 {
     if (campo.tipo == Tipo::TestoLungo)
         return LarghezzaTestoLungoTwips;
-    return static_cast<int>(std::clamp<qint64>(campo.dimensione * 200, 0, std::numeric_limits<int>::max() / 2));
+    return static_cast<int>(std::clamp<qint64>(campo.dimensione * 200, 0, LarghezzaMassimaTwips));
 }
 } // namespace
 
@@ -177,11 +179,12 @@ void AdattaColonne(QTreeWidget *lista, bool contaIntestazioni, int colonnaDaNasc
         return;
     const QFontMetrics metriche(lista->font());
     const int margine = Twips(MargineTwips, lista);
+    const int massima = Twips(LarghezzaMassimaTwips, lista);
     for (int c = 0; c < lista->columnCount(); ++c) {
         int larghezza = contaIntestazioni ? metriche.horizontalAdvance(lista->headerItem()->text(c)) + margine : 0;
         for (int r = 0; r < lista->topLevelItemCount(); ++r)
             larghezza = std::max(larghezza, metriche.horizontalAdvance(lista->topLevelItem(r)->text(c)) + margine);
-        lista->setColumnWidth(c, larghezza);
+        lista->setColumnWidth(c, std::min(larghezza, massima));
     }
     if (colonnaDaNascondere > 0 && colonnaDaNascondere <= lista->columnCount()) {
         // The column stays, folded to nothing; the header would keep a minimum width.
