@@ -18,8 +18,8 @@ namespace
 {
 // How many of the widest texts by the per-character sum are measured exactly.
 constexpr int Candidati = 32;
-// No column grows past this, so the header's total width stays an int however
-// long a text is.
+// No column grows past this: the header ignores a wider section, and the
+// total width of all columns stays an int however long a text is.
 constexpr int LarghezzaMassimaTwips = 1000000;
 
 // Advance of every character met so far, for a quick estimate of a text's width.

@@ -140,9 +140,9 @@ private slots:
         QCOMPARE(lista.columnCount(), 4);
     }
 
-    // Columns that declare a huge size: each starts wide, and all together
-    // still fit the header's total width.
-    void larghezzeEnormiNonTraboccano()
+    // Columns that declare a huge size start at the widest width the list
+    // takes (a wider one would be ignored), and together still fit the header.
+    void larghezzeEnormi()
     {
         QStringList campi;
         for (int i = 0; i < 40; ++i)

@@ -1,5 +1,6 @@
 #include "CZozirorTabelle.h"
 #include "Connessione.h"
+#include "LarghezzeZoziror.h"
 #include "RecordsetZoziror.h"
 #include "StringaConnessione.h"
 #include "frmCercaTipoFatturazione.h"
@@ -274,6 +275,16 @@ private slots:
                 piu = std::max(piu, fm.horizontalAdvance(m->index(r, c).data().toString()));
             QVERIFY2(lista(f)->header()->sectionSize(c) > piu, qPrintable(QString::number(c)));
         }
+    }
+
+    // A text wider than the list can make a column gets the widest column,
+    // not the default width of an ignored one.
+    void testoLunghissimo()
+    {
+        auto z = avvia(QStringLiteral("SELECT Codice, substr(hex(zeroblob(150000)), 1, 300000) AS Lungo FROM Prove"), 3);
+        frmCercaTipoFatturazione *f = dialogo();
+        QCOMPARE(lista(f)->header()->sectionSize(1), TwipsZoziror(1000000, f));
+        QVERIFY(lista(f)->header()->sectionSize(0) < lista(f)->header()->sectionSize(1));
     }
 
     // A query or connection stored after the caption reaches only the next lookup.

@@ -31,9 +31,9 @@ struct Campo
 
 constexpr int LarghezzaTestoLungoTwips = 20000;
 constexpr int MargineTwips = 200;
-// No column grows past this, so the header's total width stays an int
-// whatever size a column declares or however long a text is.
-constexpr qint64 LarghezzaMassimaTwips = 1073741823;
+// No column grows past this: the header ignores a wider section, and the
+// total width of all columns stays an int whatever size a column declares.
+constexpr qint64 LarghezzaMassimaTwips = 1000000;
 
 QString tipoDichiarato(const QSqlQuery &recordset, int campo)
 {
