@@ -94,7 +94,7 @@ QString ordine(Ricerca r, const CriteriRicerca &c)
 
 bool AnnoValido(const QString &anno)
 {
-    static const QRegularExpression quattroCifre(QStringLiteral("^[0-9]{4}$"));
+    static const QRegularExpression quattroCifre(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}")));
     return quattroCifre.match(anno).hasMatch();
 }
 
@@ -165,8 +165,9 @@ Interrogazione CostruisciQuery(Ricerca ricerca, const CriteriRicerca &c)
         }
         // The archiving year as its first and last day: on ISO dates the same
         // test as the year of the date, and one the date index can answer.
+        // Written from the four digits, so even year 0000 bounds a real year.
         condizioni.append(QLatin1String(CondizionePeriodo));
-        parametri << DataIso(QDate(c.anno.toInt(), 1, 1)) << DataIso(QDate(c.anno.toInt(), 12, 31));
+        parametri << c.anno + QStringLiteral("-01-01") << c.anno + QStringLiteral("-12-31");
         break;
     }
 

@@ -156,6 +156,9 @@ bool FileIni::scrivi(const QString &sezione, const QString &chiave, const QStrin
     }
 
     QSaveFile f(m_percorso);
+    // A file the user may write in a folder where he may not create files
+    // (a shared installation) is written in place.
+    f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly))
         return rifiuta(f.errorString());
     const QByteArray dati = (c.righe.join(c.fineRiga) + c.fineRiga).toUtf8();

@@ -133,6 +133,25 @@ private slots:
         }
     }
 
+    // A writable file in a folder closed to new files is written in place.
+    void fileScrivibileInCartellaChiusa()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes in every folder");
+        QTemporaryDir chiusa;
+        const QString p = chiusa.filePath(QStringLiteral("Pravello.ini"));
+        {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[A]\nk=1\n");
+        }
+        QFile::setPermissions(chiusa.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const bool scritto = FileIni(p).scrivi(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("2"));
+        QFile::setPermissions(chiusa.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(scritto);
+        QCOMPARE(contenuto(p), QByteArray("[A]\nk=2\n"));
+    }
+
     void cartellaNonScrivibileRiportaErrore()
     {
         QString errore;

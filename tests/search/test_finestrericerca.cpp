@@ -1,5 +1,6 @@
 #include "ArchivioDiProva.h"
 #include "ComandoFinto.h"
+#include "Connessione.h"
 #include "GuidaContestuale.h"
 #include "Orologio.h"
 #include "ProgrammaDiProva.h"
@@ -26,6 +27,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -568,6 +570,70 @@ private slots:
         QCOMPARE(archivia->findChild<QLabel *>("lblProtocollo")->text(), QStringLiteral("2/2024"));
         QCOMPARE(archivia->findChild<QLineEdit *>("txtCodCli")->text(), QStringLiteral("X9"));
         QCOMPARE(archivia->findChild<QLineEdit *>("txtRagSoc")->text(), QString());
+    }
+
+    // Two filings share a protocol: the one chosen in the list is the one
+    // changed, and what the user did not touch (the dates above all) is
+    // written back as it was.
+    void modificaDiUnProtocolloDoppio()
+    {
+        const QString tutto = QStringLiteral(
+            "SELECT quote(Stampa) || quote(DataArchivio) || quote(data) || quote(DataSped) || quote(DataRic) || "
+            "quote(tipo) || quote(Argomento) || quote(NumDoc) || quote(Mittente) || quote(Dest) || quote(Codice) || "
+            "quote(IdAnagrafica) || quote(Percorso) || quote(Nota) FROM Posta WHERE Protocollo = '2/2024' "
+            "ORDER BY Stampa");
+        QStringList prima;
+        {
+            Connessione c(Stato().StringaConnessione);
+            c.Esegui(QStringLiteral(
+                "INSERT INTO Posta (Protocollo, DataArchivio, tipo, Argomento, Nota, Stampa, Mittente, Dest, "
+                "IdAnagrafica, Codice, data, DataSped, DataRic, NumDoc) VALUES ('2/2024', '2024-01-31', 'DDT', "
+                "'Forniture', 'copia', 'copia.pdf', 'Rossi', 'Verdi', 1, 'C001', '2024-01-30', '2024-01-29', "
+                "'2024-01-31', 'N2')"));
+            QSqlQuery q = c.Esegui(tutto);
+            while (q.next())
+                prima.append(q.value(0).toString());
+        }
+        QCOMPARE(prima.size(), 2);
+
+        auto *m = RegistroFinestre::Apri<frmRicArchiviazione>(QStringLiteral("frmRicArchiviazione"));
+        m->findChild<QDateEdit *>("dtData")->setDate(QDate(2024, 1, 31));
+        m->findChild<QDateEdit *>("dtDataFin")->setDate(QDate(2024, 1, 31));
+        QTest::mouseClick(m->findChild<QPushButton *>("cmdCerca"), Qt::LeftButton);
+        QTreeView *lista = nullptr;
+        QTRY_VERIFY((lista = listaDelDialogo()) != nullptr);
+        QTRY_COMPARE(lista->model()->rowCount(), 2);
+        int scelta = -1;
+        for (int i = 0; i < 2; ++i) {
+            if (lista->model()->index(i, 0).data().toString() == QLatin1String("copia.pdf"))
+                scelta = i;
+        }
+        QVERIFY(scelta >= 0);
+        scegliRiga(lista, scelta);
+
+        QPointer<frmArchivia> archivia = qobject_cast<frmArchivia *>(RegistroFinestre::Trova("frmArchivia"));
+        QVERIFY(archivia && archivia->Modifica());
+        // The modification locks are on as the row arrives.
+        QVERIFY(!archivia->findChild<QWidget *>("txtDataArch")->isEnabled());
+        QVERIFY(archivia->findChild<QLineEdit *>("txtPercorsoDocumento")->isReadOnly());
+        QCOMPARE(archivia->findChild<QLineEdit *>("txtPercorsoDocumento")->text(), QStringLiteral("copia.pdf"));
+        QCOMPARE(archivia->findChild<QLineEdit *>("txtRagSoc")->text(), QStringLiteral("Alfa Srl"));
+        auto *nota = archivia->findChild<QLineEdit *>("txtNote");
+        nota->clear();
+        QTest::keyClicks(nota, QStringLiteral("cambiata"));
+        QTest::mouseClick(archivia->findChild<QPushButton *>("cmdArchivia"), Qt::LeftButton);
+        QCOMPARE(m_messaggi->testi(),
+                 QStringList{QStringLiteral("Archiviazione Documento modificata correttamente,Protocollo: 2/2024.")});
+        QTRY_VERIFY(archivia.isNull());
+
+        QStringList dopo;
+        Connessione c(Stato().StringaConnessione, Connessione::Accesso::SolaLettura);
+        QSqlQuery q = c.Esegui(tutto);
+        while (q.next())
+            dopo.append(q.value(0).toString());
+        QCOMPARE(dopo.size(), 2);
+        QCOMPARE(dopo.at(0), prima.at(0)); // 2_2024.pdf, not chosen
+        QCOMPARE(dopo.at(1), QString(prima.at(1)).replace(QStringLiteral("'copia'"), QStringLiteral("'cambiata'")));
     }
 };
 

@@ -353,6 +353,20 @@ private slots:
         c.Esegui(QStringLiteral("DELETE FROM Posta WHERE Protocollo IN ('90/2022', '91/2022')"));
     }
 
+    // Year 0000 has four digits too; it must not reach the filings without a date.
+    void annoZeroNonTrovaLeDateVuote()
+    {
+        Connessione c(m_stringa);
+        c.Esegui(QStringLiteral("INSERT INTO Posta (Protocollo, DataArchivio, Nota, Stampa) VALUES "
+                                "('92/2022', '', '', 'senza_data.pdf')"));
+        CriteriRicerca k;
+        k.anno = QStringLiteral("0000");
+        QCOMPARE(ControllaCriteri(Ricerca::Descrizione, k), QString());
+        const Risultato ris = esegui(m_stringa, CostruisciQuery(Ricerca::Descrizione, k));
+        c.Esegui(QStringLiteral("DELETE FROM Posta WHERE Protocollo = '92/2022'"));
+        QCOMPARE(ris.righe.size(), 0);
+    }
+
     void percorsi_data()
     {
         QTest::addColumn<QString>("stampa");

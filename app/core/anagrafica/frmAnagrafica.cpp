@@ -83,6 +83,8 @@ frmAnagrafica::frmAnagrafica(QWidget *parent)
         auto *casella = new QLineEdit(fraContatti);
         casella->setObjectName(QLatin1String(c.nome));
         casella->setMaxLength(c.lunghezza);
+        // Wide enough for a company name or an address without scrolling.
+        casella->setMinimumWidth(casella->fontMetrics().averageCharWidth() * 40);
         etichetta->setBuddy(casella);
         griglia->addWidget(etichetta, riga, 0);
         griglia->addWidget(casella, riga, 1);
