@@ -146,6 +146,17 @@ void TestPrincipale::comandoSenzaFinestra()
     QCOMPARE(QApplication::topLevelWidgets().size(), prima);
     QVERIFY(p->findChild<QMdiArea *>()->subWindowList().isEmpty());
     QVERIFY(m_messaggi->messaggi().isEmpty());
+    // ...and their commands are greyed, in the menu and on the toolbar,
+    // until the window is there.
+    auto comando = [p](const char *nome) { return p->findChild<QAction *>(QLatin1String(nome)); };
+    QVERIFY(!comando("mnuFileArchiviaMail")->isEnabled());
+    QVERIFY(!comando("email")->isEnabled());
+    QVERIFY(comando("mnuFileEsci")->isEnabled());
+    registraVuota(QStringLiteral("frmLogMail"));
+    p->hide();
+    p->show();
+    QVERIFY(comando("mnuFileArchiviaMail")->isEnabled());
+    QVERIFY(comando("email")->isEnabled());
 }
 
 void TestPrincipale::instradamento_data()

@@ -335,8 +335,24 @@ void frmPrincipale::changeEvent(QEvent *event)
         attivazione();
 }
 
+// A command whose window this program does not have yet is greyed, so that
+// a click never silently does nothing.
+void frmPrincipale::aggiornaComandi()
+{
+    for (const VoceFinestra &c : ComandiFinestra) {
+        const bool presente = RegistroFinestre::Registrata(QLatin1String(c.finestra));
+        if (auto *voce = findChild<QAction *>(QLatin1String(c.voce)))
+            voce->setEnabled(presente);
+        for (const TastoBarra &t : TastiBarra)
+            if (t.chiave && qstrcmp(t.voce, c.voce) == 0)
+                if (auto *tasto = findChild<QAction *>(QLatin1String(t.chiave)))
+                    tasto->setEnabled(presente);
+    }
+}
+
 void frmPrincipale::attivazione()
 {
+    aggiornaComandi();
     PulisciElenchi();
     const QString imposta = QStringLiteral("frmImposta");
     if (LeggiIni(QStringLiteral("Settaggio"), QStringLiteral("ProgrammaSettato")).isEmpty()
@@ -380,6 +396,7 @@ void frmPrincipale::resizeEvent(QResizeEvent *event)
 void frmPrincipale::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    aggiornaComandi();
     QTimer::singleShot(0, this, &frmPrincipale::adattaAlloSchermo);
 }
 

@@ -59,6 +59,7 @@ private:
     void adattaAlloSchermo();
     bool menuGuidaContestuale(QWidget *finestra, QEvent *event);
     void chiamaAnteprima();
+    void aggiornaComandi();
     QList<QWidget *> finestreDaChiudere() const;
 
     qint32 m_rifGuida = 0;
