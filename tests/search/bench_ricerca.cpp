@@ -1,9 +1,7 @@
 // Times every search of the search windows on an archive of 1,000,000 rows,
 // from the query to the rows in memory.
-// Usage: bench_ricerca [folder] [rows] [--indici-proposti]
-// The archive is built once in the folder and reused; with --indici-proposti
-// a copy also gets the indexes asked of the schema (column + archiving date,
-// and Nota), to compare.
+// Usage: bench_ricerca [folder] [rows]
+// The archive is built once in the folder and reused.
 
 #include "Connessione.h"
 #include "DateDb.h"
@@ -76,14 +74,6 @@ void costruisci(const QString &percorso, int righe)
     c.ConfermaTransazione();
 }
 
-void aggiungiIndiciProposti(const QString &percorso)
-{
-    Connessione c(CostruisciStringaConnessione(percorso));
-    for (const char *colonna : {"tipo", "Argomento", "Mittente", "Dest"})
-        c.Esegui(QStringLiteral("CREATE INDEX idx_Posta_%1_DataArchivio ON Posta(%1, DataArchivio)").arg(colonna));
-    c.Esegui(QStringLiteral("CREATE INDEX idx_Posta_Nota ON Posta(Nota)"));
-}
-
 struct Misura
 {
     double ms;
@@ -133,19 +123,15 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    QStringList posizionali = args.mid(1);
-    const bool indiciProposti = posizionali.removeAll(QStringLiteral("--indici-proposti")) > 0;
+    const QStringList posizionali = args.mid(1);
     const QString cartella = posizionali.size() > 0 ? posizionali.at(0) : QDir::tempPath();
     const int righe = posizionali.size() > 1 ? posizionali.at(1).toInt() : 1000000;
     const QString percorso = QDir(cartella).filePath(
-        QStringLiteral("bench_ricerca_%1%2.mdb").arg(righe).arg(indiciProposti ? QStringLiteral("_indici") : QString()));
+        QStringLiteral("bench_ricerca_%1.mdb").arg(righe));
     QTextStream out(stdout);
     try {
-        if (!QFileInfo::exists(percorso)) {
+        if (!QFileInfo::exists(percorso))
             costruisci(percorso, righe);
-            if (indiciProposti)
-                aggiungiIndiciProposti(percorso);
-        }
         const QString stringa = CostruisciStringaConnessione(percorso);
 
         struct Caso
@@ -184,8 +170,7 @@ int main(int argc, char **argv)
             {"frmRicArchiviazione, un mese", "periodo", QueryModifica(QDate(2020, 3, 1), QDate(2020, 3, 31))},
         };
 
-        out << "Archivio: " << righe << " righe in Posta"
-            << (indiciProposti ? ", con gli indici proposti" : ", indici dello schema") << "\n";
+        out << "Archivio: " << righe << " righe in Posta\n";
         out << QStringLiteral("%1 %2 %3 %4\n").arg("ricerca", -58).arg("genere", -9).arg("righe", 8).arg("ms", 10);
         int fuori = 0;
         for (const Caso &caso : casi) {

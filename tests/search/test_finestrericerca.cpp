@@ -572,6 +572,26 @@ private slots:
         QCOMPARE(archivia->findChild<QLineEdit *>("txtRagSoc")->text(), QString());
     }
 
+    // The window is gone by the time a row is chosen in its lookup: the
+    // answer reaches nobody and nothing opens.
+    void rigaSceltaDopoLaChiusura()
+    {
+        QPointer<frmRicArchiviazione> m =
+            RegistroFinestre::Apri<frmRicArchiviazione>(QStringLiteral("frmRicArchiviazione"));
+        m->findChild<QDateEdit *>("dtData")->setDate(QDate(2024, 1, 1));
+        m->findChild<QDateEdit *>("dtDataFin")->setDate(QDate(2024, 1, 31));
+        QTest::mouseClick(m->findChild<QPushButton *>("cmdCerca"), Qt::LeftButton);
+        QTreeView *lista = nullptr;
+        QTRY_VERIFY((lista = listaDelDialogo()) != nullptr);
+        QTRY_COMPARE(lista->model()->rowCount(), 3);
+        QTest::mouseClick(m->findChild<QPushButton *>("cmdAnnulla"), Qt::LeftButton);
+        QTRY_VERIFY(m.isNull());
+        scegliRiga(lista, 0);
+        QTest::qWait(20);
+        QCOMPARE(RegistroFinestre::Trova("frmArchivia"), nullptr);
+        QCOMPARE(m_messaggi->testi(), QStringList());
+    }
+
     // Two filings share a protocol: the one chosen in the list is the one
     // changed, and what the user did not touch (the dates above all) is
     // written back as it was.
