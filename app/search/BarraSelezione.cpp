@@ -24,9 +24,11 @@ void BarraSelezione::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     QLinearGradient sfumatura(rect().topLeft(), rect().topRight());
-    sfumatura.setColorAt(0, QColor(64, 64, 96));
-    sfumatura.setColorAt(1, QColor(111, 144, 175));
+    // A row whose window the program does not have yet is drawn greyed.
+    const bool attiva = isEnabled();
+    sfumatura.setColorAt(0, attiva ? QColor(64, 64, 96) : QColor(128, 128, 128));
+    sfumatura.setColorAt(1, attiva ? QColor(111, 144, 175) : QColor(192, 192, 192));
     p.fillRect(rect(), sfumatura);
-    p.setPen(QColor(255, 215, 0));
+    p.setPen(attiva ? QColor(255, 215, 0) : QColor(230, 230, 230));
     p.drawText(rect().adjusted(8, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, m_testo);
 }

@@ -82,11 +82,13 @@ frmMenuZoziror::frmMenuZoziror(QWidget *parent)
         pulsante->setFixedSize(26, 22);
         const QString finestra = QLatin1String(riga.finestra);
         connect(pulsante, &QPushButton::clicked, this, [finestra] { RegistroFinestre::Apri(finestra); });
+        pulsante->setEnabled(RegistroFinestre::Registrata(finestra));
 
         auto *barra = new BarraSelezione(QLatin1String(riga.testo), this);
         barra->setObjectName(QStringLiteral("barSel_%1").arg(riga.barra));
         barra->setProperty("Tag", QString::number(riga.guida));
         ImpostaContestoGuida(barra, riga.guida);
+        barra->setEnabled(pulsante->isEnabled());
 
         griglia->addWidget(pulsante, r, 0);
         griglia->addWidget(barra, r, 1);

@@ -279,7 +279,10 @@ private slots:
             QVERIFY(qAbs(barra->geometry().center().y() - pulsante->geometry().center().y()) < 4);
             y = barra->y();
         }
-        // A row whose window does not exist here does nothing.
+        // A row whose window does not exist here is greyed and does nothing.
+        QVERIFY(!menu->findChild<QPushButton *>("cmdZoziror_0")->isEnabled());
+        QVERIFY(!menu->findChild<QWidget *>("barSel_0")->isEnabled());
+        QVERIFY(menu->findChild<QPushButton *>("cmdZoziror_1")->isEnabled());
         QTest::mouseClick(menu->findChild<QPushButton *>("cmdZoziror_0"), Qt::LeftButton);
         QVERIFY(menu->isVisible());
         QTest::mouseClick(menu->findChild<QPushButton *>("cmdExit"), Qt::LeftButton);
