@@ -4,6 +4,7 @@
 #include "Messaggi.h"
 
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace
@@ -109,4 +110,16 @@ void CasellaData::focusOutEvent(QFocusEvent *evento)
         setInputMask(QString());
         clear();
     }
+}
+
+void CasellaData::mousePressEvent(QMouseEvent *evento)
+{
+    QLineEdit::mousePressEvent(evento);
+    // A click lands the caret where the mouse is; past the first blank of the
+    // mask the digits typed next would be lost, so it goes back to that blank.
+    if (evento->button() != Qt::LeftButton || inputMask().isEmpty() || hasSelectedText())
+        return;
+    const int primoVuoto = displayText().indexOf(QLatin1Char('_'));
+    if (primoVuoto >= 0 && cursorPosition() > primoVuoto)
+        setCursorPosition(primoVuoto);
 }

@@ -33,6 +33,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
+    void mousePressEvent(QMouseEvent *evento) override;
 
 private:
     bool Convalida();

@@ -10,23 +10,41 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <climits>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ErroriArchiviazione;
 
 namespace
 {
-// A committed row whose file lies in the archive folder under this name.
-bool RiferitoDaUnaRiga(const QString &percorsoDatabase, const QString &nome)
+// Both names lead to one file (links, "." parts, a trailing "/" and the
+// letter case of a case-insensitive share included).
+bool StessoFile(const QString &a, const QString &b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A committed row whose file is the one at percorsoFile: its own Percorso,
+// or the archive folder when that is empty.
+bool RiferitoDaUnaRiga(const QString &percorsoDatabase, const QString &cartellaArchivio, const QString &nome,
+                       const QString &percorsoFile)
 {
     // A connection of its own sees only committed rows, not the one this
     // filing has just written.
     Connessione lettura(CostruisciStringaConnessione(percorsoDatabase), Connessione::Accesso::SolaLettura);
-    QSqlQuery q = lettura.Esegui(
-        QStringLiteral("SELECT 1 FROM Posta WHERE Stampa = ? COLLATE BINARY "
-                       "AND (Percorso IS NULL OR Percorso = '') LIMIT 1"),
-        {nome});
-    return q.next();
+    QSqlQuery q = lettura.Esegui(QStringLiteral("SELECT Percorso, Stampa FROM Posta WHERE Stampa = ?"), {nome});
+    while (q.next()) {
+        const QString cartella = q.value(0).toString();
+        if (StessoFile(UnisciPercorso(cartella.isEmpty() ? cartellaArchivio : cartella, q.value(1).toString()),
+                       percorsoFile))
+            return true;
+    }
+    return false;
 }
 
 QString NomeTemporaneo(const QString &cartella)
@@ -79,6 +97,9 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
 {
     if (!NomeSemplice(nome))
         throw Errore(NomeDocumentoNonValido, QStringLiteral("Nome del documento non valido: %1").arg(nome));
+    if (QFile::encodeName(nome).size() > NAME_MAX)
+        throw Errore(NomeDocumentoNonValido, QStringLiteral("Il nome del documento nella cartella dei documenti sarebbe "
+                                                            "troppo lungo: %1").arg(nome));
     const QFileInfo infoSorgente(sorgente);
     if (sorgente.isEmpty() || !infoSorgente.isFile())
         throw Errore(FileNonTrovato, QStringLiteral("Impossibile trovare il documento %1.")
@@ -90,7 +111,8 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
     const QString finale = UnisciPercorso(cartellaArchivio, nome);
     const QFileInfo infoFinale(finale);
     if (infoFinale.exists() || infoFinale.isSymLink()) {
-        if (!infoFinale.isFile() || infoFinale.isSymLink() || RiferitoDaUnaRiga(m_connessione.percorso(), nome))
+        if (!infoFinale.isFile() || infoFinale.isSymLink()
+            || RiferitoDaUnaRiga(m_connessione.percorso(), cartellaArchivio, nome, finale))
             throw Errore(FileArchivioOccupato,
                          QStringLiteral("Nella cartella dei documenti esiste già il file %1 di un documento archiviato: "
                                         "il documento non è stato archiviato. Controllare il contatore del protocollo.")

@@ -11,6 +11,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 void EliminaFileVecchi(const QString &cartella, int giorni)
 {
@@ -54,9 +58,31 @@ void rifiuta(const QString &testo)
     MostraMessaggio(testo, Icona::Critica);
 }
 
-// Copies the tree; symbolic links to folders are not followed.
+// Writes the file under a temporary name beside its destination and then
+// gives it its name: a file being replaced keeps its old content until the
+// new one is whole, and a failed copy leaves nothing behind.
+void copiaFile(const QFileInfo &voce, const QString &arrivo)
+{
+    QFile sorgente(voce.absoluteFilePath());
+    QTemporaryFile copia(UnisciPercorso(QFileInfo(arrivo).path(), QStringLiteral(".dossarin-cartella-XXXXXX")));
+    bool scritto = sorgente.open(QIODevice::ReadOnly) && copia.open();
+    while (scritto && !sorgente.atEnd()) {
+        const QByteArray dati = sorgente.read(1 << 20);
+        scritto = !(dati.isEmpty() && sorgente.error() != QFileDevice::NoError) && copia.write(dati) == dati.size();
+    }
+    scritto = scritto && copia.flush() && ::fsync(copia.handle()) == 0 && copia.setPermissions(voce.permissions());
+    // rename() replaces a file of that name in one step.
+    if (!scritto
+        || std::rename(QFile::encodeName(copia.fileName()).constData(), QFile::encodeName(arrivo).constData()) != 0)
+        throw Errore(1000, QStringLiteral("Impossibile copiare il file %1").arg(voce.absoluteFilePath()));
+    copia.setAutoRemove(false);
+}
+
+// Copies the tree; symbolic links to folders are not followed, on either side.
 void copiaAlbero(const QString &sorgente, const QString &destinazione)
 {
+    if (QFileInfo(destinazione).isSymLink())
+        throw Errore(1000, QStringLiteral("Impossibile copiare nella cartella %1: è un collegamento").arg(destinazione));
     if (!QDir().mkpath(destinazione))
         throw Errore(1000, QStringLiteral("Impossibile creare la cartella %1").arg(destinazione));
     const QFileInfoList voci = QDir(sorgente).entryInfoList(
@@ -68,10 +94,7 @@ void copiaAlbero(const QString &sorgente, const QString &destinazione)
                 copiaAlbero(voce.absoluteFilePath(), arrivo);
             continue;
         }
-        if (QFileInfo::exists(arrivo) && !QFile::remove(arrivo))
-            throw Errore(1000, QStringLiteral("Impossibile sostituire il file %1").arg(arrivo));
-        if (!QFile::copy(voce.absoluteFilePath(), arrivo))
-            throw Errore(1000, QStringLiteral("Impossibile copiare il file %1").arg(voce.absoluteFilePath()));
+        copiaFile(voce, arrivo);
     }
 }
 } // namespace

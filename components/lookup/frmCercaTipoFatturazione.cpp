@@ -140,7 +140,6 @@ void frmCercaTipoFatturazione::OKButton_Click()
 {
     if (m_rigaRicordata < 0)
         return;
-    hide();
     QStringList risposta;
     for (int i = 0; i < m_recordset.numeroCampi(); ++i)
         risposta.append(QString());
@@ -172,7 +171,9 @@ void frmCercaTipoFatturazione::Scarica()
         return;
     m_scaricato = true;
     Timer1->stop();
-    hide();
+    // Closed, not only hidden: when it was the program's last window, the
+    // program ends with it.
+    close();
     m_modello->Svuota();
     m_recordset = RecordsetZoziror();
     m_testoRicordato.clear();

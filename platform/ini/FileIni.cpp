@@ -1,9 +1,12 @@
 #include "FileIni.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
+
+#include <unistd.h>
 
 namespace
 {
@@ -11,6 +14,7 @@ struct Contenuto
 {
     QStringList righe;
     QString fineRiga = QStringLiteral("\n");
+    QByteArray dati; // the bytes as read
     // Set when the file exists but could not be read.
     QString errore;
 };
@@ -24,7 +28,8 @@ Contenuto leggiFile(const QString &percorso)
             c.errore = QStringLiteral("Impossibile leggere il file: %1").arg(f.errorString());
         return c;
     }
-    const QByteArray dati = f.readAll();
+    c.dati = f.readAll();
+    const QByteArray &dati = c.dati;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString testo = utf8(dati);
     // A file written by a Windows editor is in its 8-bit code page: read it
@@ -68,6 +73,25 @@ bool chiaveDi(const QString &riga, QString *chiave, QString *valore)
     if (valore)
         *valore = riga.mid(uguale + 1).trimmed();
     return true;
+}
+
+// A file the user may write in a folder where he may not create files (a
+// shared installation) is written in place: over the old bytes, without
+// emptying it first, and with the old bytes put back when the new ones do
+// not fit, so a full disk never leaves it cut short. "" or the reason.
+QString scriviSulPosto(const QString &percorso, const QByteArray &prima, const QByteArray &dati)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return f.errorString();
+    if (f.write(dati) == dati.size() && f.resize(dati.size()) && ::fsync(f.handle()) == 0)
+        return {};
+    const QString motivo = f.errorString().isEmpty() ? QStringLiteral("scrittura su disco non riuscita") : f.errorString();
+    f.seek(0);
+    f.write(prima);
+    f.resize(prima.size());
+    ::fsync(f.handle());
+    return motivo;
 }
 
 bool stessoNome(const QString &a, const QString &b)
@@ -155,13 +179,16 @@ bool FileIni::scrivi(const QString &sezione, const QString &chiave, const QStrin
         }
     }
 
-    QSaveFile f(m_percorso);
-    // A file the user may write in a folder where he may not create files
-    // (a shared installation) is written in place.
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly))
-        return rifiuta(f.errorString());
     const QByteArray dati = (c.righe.join(c.fineRiga) + c.fineRiga).toUtf8();
+    QSaveFile f(m_percorso);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (!QFileInfo(m_percorso).isFile())
+            return rifiuta(f.errorString());
+        const QString motivo = scriviSulPosto(m_percorso, c.dati, dati);
+        if (!motivo.isEmpty())
+            return rifiuta(motivo);
+        return true;
+    }
     if (f.write(dati) != dati.size() || !f.commit())
         return rifiuta(f.errorString());
     return true;

@@ -1,8 +1,11 @@
 #include "Percorsi.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+
+#include <sys/stat.h>
 
 QString UnisciPercorso(const QString &cartella, const QString &nome)
 {
@@ -55,5 +58,19 @@ bool DentroCartella(const QString &percorso, const QString &cartella)
         return false;
     const QString p = canonico(percorso);
     const QString c = canonico(cartella);
-    return p == c || p.startsWith(c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/'));
+    if (p == c || p.startsWith(c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/')))
+        return true;
+    // The same folder mounted a second time has another name but the same
+    // device and node: look for it among the path's folders.
+    struct stat sc {};
+    if (::stat(QFile::encodeName(c).constData(), &sc) != 0)
+        return false;
+    for (QString a = p; !a.isEmpty();) {
+        struct stat sa {};
+        if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && sa.st_dev == sc.st_dev && sa.st_ino == sc.st_ino)
+            return true;
+        const int barra = a.lastIndexOf(QLatin1Char('/'));
+        a = barra > 0 ? a.left(barra) : QString();
+    }
+    return false;
 }

@@ -15,5 +15,6 @@ QString CartellaSistema();
 // The path itself when it exists, "" otherwise (no 8.3 names here).
 QString PercorsoCorto(const QString &percorso);
 
-// True when percorso is cartella itself or lies inside it (canonical paths).
+// True when percorso is cartella itself or lies inside it (canonical paths;
+// the same folder mounted under another name counts as well).
 bool DentroCartella(const QString &percorso, const QString &cartella);

@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <optional>
 #include <thread>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace
@@ -179,6 +181,10 @@ private slots:
         QTest::newRow("cartella in sola lettura") << "solaLettura" << ErroriArchiviazione::AccessoNegato;
         // The file size limit stands in for a full disk.
         QTest::newRow("archivio pieno") << "pieno" << ErroriArchiviazione::ErroreAccessoFile;
+        QTest::newRow("riga rifiutata dal database") << "trigger" << ErroreVincolo;
+        QTest::newRow("contatore al massimo") << "massimo" << qint64(6);
+        // The archive name outgrows what the file system allows.
+        QTest::newRow("nome finale troppo lungo") << "lungo" << ErroriArchiviazione::NomeDocumentoNonValido;
     }
 
     void fallimentoAnnullaTutto()
@@ -198,6 +204,13 @@ private slots:
             d.CartellaDocumenti = QStringLiteral("/proc/self");
         else if (caso == QLatin1String("pieno"))
             d.Sorgente = banco.sorgente(QStringLiteral("grande.pdf"), QByteArray(2 << 20, 'g'));
+        else if (caso == QLatin1String("trigger"))
+            banco.esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON Posta "
+                                        "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END"));
+        else if (caso == QLatin1String("lungo"))
+            d.Sorgente = banco.sorgente(QStringLiteral("a.") + QString(250, QLatin1Char('x')));
+        else if (caso == QLatin1String("massimo"))
+            banco.esegui(QStringLiteral("UPDATE Protocollo SET Numero = 2147483647"));
         else
             QVERIFY(QDir(banco.archivio()).mkdir(QStringLiteral("5_2006.pdf")));
         const QStringList primaArchivio = banco.fileArchivio();
@@ -209,7 +222,8 @@ private slots:
             QCOMPARE(numeroErrore(c, d), numero);
         }
         QVERIFY(!c.InTransazione());
-        QCOMPARE(banco.contatore(), QStringLiteral("4/2006"));
+        QCOMPARE(banco.contatore(), caso == QLatin1String("massimo") ? QStringLiteral("2147483647/2006")
+                                                                     : QStringLiteral("4/2006"));
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM anagrafica")), QStringLiteral("0"));
         QCOMPARE(banco.fileArchivio(), primaArchivio);
@@ -286,6 +300,112 @@ private slots:
         QCOMPARE(ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("nuovo.pdf"), "nuovo"))).Stampa,
                  QStringLiteral("1_2006.pdf"));
         QCOMPARE(contenuto(archiviato), QByteArray("nuovo"));
+    }
+
+    // A row may name the archive folder itself in Percorso, in any spelling:
+    // its file is archived all the same.
+    void fileRiferitoConPercorsoDellArchivioMaiSovrascritto_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("stessa cartella") << "stessa";
+        QTest::newRow("barra finale") << "barra";
+        QTest::newRow("collegamento alla cartella") << "collegamento";
+    }
+
+    void fileRiferitoConPercorsoDellArchivioMaiSovrascritto()
+    {
+        QFETCH(QString, caso);
+        BancoArchiviazione banco;
+        QString percorso = banco.archivio();
+        if (caso == QLatin1String("barra")) {
+            percorso += QLatin1Char('/');
+        } else if (caso == QLatin1String("collegamento")) {
+            percorso = QFileInfo(banco.archivio()).absolutePath() + QStringLiteral("/collegamento");
+            QVERIFY(QFile::link(banco.archivio(), percorso));
+        }
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Percorso, DataArchivio, Protocollo) "
+                                    "VALUES ('1_2006.pdf', ?, '2006-01-02', '1/2006')"),
+                     {percorso});
+        const QString archiviato = banco.archivio() + QStringLiteral("/1_2006.pdf");
+        {
+            QFile f(archiviato);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("originale");
+        }
+        DocumentoDaArchiviare d = documento(banco, banco.sorgente(QStringLiteral("nuovo.pdf"), "nuovo"));
+        d.EliminaSorgente = true;
+        Connessione c(banco.stringa());
+        QCOMPARE(numeroErrore(c, d), ErroriArchiviazione::FileArchivioOccupato);
+        QCOMPARE(contenuto(archiviato), QByteArray("originale"));
+        QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
+        QCOMPARE(banco.contatore(), QString());
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
+        QCOMPARE(contenuto(d.Sorgente), QByteArray("nuovo"));
+    }
+
+    // The archive folder mounted a second time elsewhere: a file picked
+    // there is a file of the archive, and moving it would lose it.
+    void sorgenteNellArchivioMontatoAltrove()
+    {
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO Protocollo VALUES (1, 2006)"));
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('1_2006.pdf', '2006-01-02', '1/2006')"));
+        const QString archiviato = banco.archivio() + QStringLiteral("/1_2006.pdf");
+        {
+            QFile f(archiviato);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("originale");
+        }
+        QTemporaryDir montaggio;
+        if (::mount(QFile::encodeName(banco.archivio()).constData(), QFile::encodeName(montaggio.path()).constData(),
+                    nullptr, MS_BIND, nullptr)
+            != 0)
+            QSKIP("no bind mount here (root only)");
+        struct Smonta
+        {
+            QString percorso;
+            ~Smonta() { ::umount2(QFile::encodeName(percorso).constData(), MNT_DETACH); }
+        } smonta{montaggio.path()};
+        DocumentoDaArchiviare d = documento(banco, montaggio.path() + QStringLiteral("/1_2006.pdf"));
+        d.NomeDocumento = QStringLiteral("altro.pdf");
+        d.EliminaSorgente = true;
+        Connessione c(banco.stringa());
+        QCOMPARE(numeroErrore(c, d), ErroriArchiviazione::DocumentoNellArchivio);
+        QCOMPARE(contenuto(archiviato), QByteArray("originale"));
+        QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
+        QCOMPARE(banco.contatore(), QStringLiteral("1/2006"));
+    }
+
+    // Names and values reach the database and the folder exactly as typed;
+    // "%" and "_" are no wildcards in the duplicate check.
+    void valoriInsolitiConservati_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("valore");
+        QTest::newRow("apici e percentuale") << "l'offerta 100%.pdf" << "d'Amico \"100%\" _x_";
+        QTest::newRow("a capo e tabulazione") << "riga\nnuova\t.pdf" << "prima\nseconda\r\nterza";
+        QTest::newRow("carattere nullo nel valore") << "nullo.pdf" << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        QTest::newRow("unicode") << QStringLiteral("fattura €ñ 日本.pdf") << QStringLiteral("Società Ωmega 🙂");
+    }
+
+    void valoriInsolitiConservati()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, valore);
+        BancoArchiviazione banco;
+        // A filed name that would match as a LIKE pattern.
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Protocollo) VALUES ('%', '1/2005'), ('_%', '2/2005')"));
+        DocumentoDaArchiviare d = documento(banco, banco.sorgente(nome, valore.toUtf8()));
+        d.Dati.Nota = valore;
+        d.Dati.Argomento = valore;
+        d.Dati.DatiAnagrafica = QStringList{valore, valore, "", "", "", "", "", ""};
+        Connessione c(banco.stringa());
+        const EsitoArchiviazione esito = ArchiviaDocumento(c, d);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT Nota FROM Posta WHERE Protocollo = ?"), {esito.Protocollo}), valore);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT Argomento FROM Posta WHERE Protocollo = ?"), {esito.Protocollo}), valore);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT RagSoc FROM anagrafica WHERE id = ?"), {esito.IdContatto.toLongLong()}),
+                 valore);
+        QCOMPARE(contenuto(banco.archivio() + QLatin1Char('/') + esito.Stampa), valore.toUtf8());
     }
 
     void sorgenteONomeNonAmmessi_data()
@@ -472,6 +592,27 @@ private slots:
         QVERIFY(!ModificaArchiviazione(c, m).Trovata);
         QVERIFY(!c.InTransazione());
         QCOMPARE(banco.valore(QStringLiteral("SELECT RagSoc FROM anagrafica WHERE id = 3")), QStringLiteral("Verdi"));
+    }
+
+    void modificaRifiutataAnnullaAncheIlContatto()
+    {
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO anagrafica (id, Codice, RagSoc) VALUES (3, 'C3', 'Verdi')"));
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Protocollo, Stampa, Nota, IdAnagrafica) "
+                                    "VALUES ('5/2006', '5_2006.pdf', 'prima', 3)"));
+        banco.esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON Posta "
+                                    "BEGIN SELECT RAISE(ABORT, 'riga bloccata'); END"));
+        ArchiviazioneDaModificare m;
+        m.Protocollo = QStringLiteral("5/2006");
+        m.StampaOriginale = m.Stampa = QStringLiteral("5_2006.pdf");
+        m.Dati.Nota = QStringLiteral("dopo");
+        m.Dati.DatiAnagrafica = QStringList{"C3", "Verdi cambiato", "", "", "", "", "", ""};
+        m.Dati.IdContatto = QStringLiteral("3");
+        Connessione c(banco.stringa());
+        QVERIFY_THROWS_EXCEPTION(Errore, ModificaArchiviazione(c, m));
+        QVERIFY(!c.InTransazione());
+        QCOMPARE(banco.valore(QStringLiteral("SELECT RagSoc FROM anagrafica WHERE id = 3")), QStringLiteral("Verdi"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT Nota FROM Posta")), QStringLiteral("prima"));
     }
 
     void modificaDelContatto()

@@ -290,6 +290,31 @@ private slots:
         QVERIFY(m_messaggi->messaggi().isEmpty());
     }
 
+    // The user clicks into the box, not always on its first position.
+    void clicInCasellaData_data()
+    {
+        QTest::addColumn<double>("dove");
+        QTest::newRow("in fondo") << 0.95;
+        QTest::newRow("a metà") << 0.5;
+        QTest::newRow("in testa") << 0.02;
+    }
+
+    void clicInCasellaData()
+    {
+        QFETCH(double, dove);
+        QLineEdit *data = c("txtDataDoc");
+        const QPoint punto(int(data->width() * dove), data->height() / 2);
+        QTest::mouseClick(data, Qt::LeftButton, {}, punto);
+        QVERIFY(data->hasFocus());
+        QTest::keyClicks(data, QStringLiteral("05"));
+        // Clicking again past what is typed goes on from there.
+        QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->width() - 3, data->height() / 2));
+        QTest::keyClicks(data, QStringLiteral("022006"));
+        QCOMPARE(data->text(), QStringLiteral("05/02/2006"));
+        c("txtNote")->setFocus(Qt::TabFocusReason);
+        QVERIFY(m_messaggi->messaggi().isEmpty());
+    }
+
     void pannelloContatti()
     {
         scrivi("txtDataDoc", QStringLiteral("05022006"));

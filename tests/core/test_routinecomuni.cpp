@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QTest>
 
+#include <optional>
+
+#include <csignal>
+
+#include <sys/resource.h>
 #include <utime.h>
 
 namespace
@@ -28,6 +33,31 @@ QByteArray leggi(const QString &percorso)
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+// While it lives no file grows past the limit: writes fail as on a full disk.
+class LimiteDimensioneFile
+{
+public:
+    explicit LimiteDimensioneFile(rlim_t byte)
+        : m_segnale(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_prima);
+        rlimit limite = m_prima;
+        limite.rlim_cur = byte;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteDimensioneFile()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_prima);
+        std::signal(SIGXFSZ, m_segnale);
+    }
+    LimiteDimensioneFile(const LimiteDimensioneFile &) = delete;
+    LimiteDimensioneFile &operator=(const LimiteDimensioneFile &) = delete;
+
+private:
+    rlimit m_prima{};
+    void (*m_segnale)(int);
+};
 } // namespace
 
 class TestRoutineComuni : public QObject
@@ -117,6 +147,46 @@ private slots:
         QCOMPARE(leggi(copia + QStringLiteral("/a.pdf")), QByteArray("nuovo"));
         QCOMPARE(leggi(copia + QStringLiteral("/2026/b.pdf")), QByteArray("b"));
         QVERIFY(!QFileInfo::exists(copia + QStringLiteral("/collegamento")));
+    }
+
+    // A copy that fails part way never costs the file it was to replace,
+    // and a link in the copy's place does not lead the files elsewhere.
+    void copiaCartellaFallitaNonPerdeNulla_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("disco pieno") << "pieno";
+        QTest::newRow("sottocartella collegata altrove") << "collegamento";
+    }
+
+    void copiaCartellaFallitaNonPerdeNulla()
+    {
+        QFETCH(QString, caso);
+        ProgrammaDiProva p;
+        RegistratoreMessaggi r;
+        p.caricaModoServer();
+        const QString fatture = p.percorso(QStringLiteral("sorgenti/Fatture"));
+        const QString copia = Stato().CartellaDocumenti + QStringLiteral("/Fatture");
+        const QString fuori = p.percorso(QStringLiteral("fuori"));
+        scrivi(copia + QStringLiteral("/a.pdf"), "vecchio");
+        scrivi(fuori + QStringLiteral("/b.pdf"), "di un altro");
+        std::optional<LimiteDimensioneFile> limite;
+        if (caso == QLatin1String("pieno")) {
+            scrivi(fatture + QStringLiteral("/a.pdf"), QByteArray(2 << 20, 'n'));
+            limite.emplace(1 << 20);
+        } else {
+            scrivi(fatture + QStringLiteral("/2026/b.pdf"), "nuovo");
+            QVERIFY(QFile::link(fuori, copia + QStringLiteral("/2026")));
+        }
+        QVERIFY_THROWS_EXCEPTION(Errore, CopiaCartella(fatture));
+        limite.reset();
+        QCOMPARE(leggi(copia + QStringLiteral("/a.pdf")), QByteArray("vecchio"));
+        QCOMPARE(leggi(fuori + QStringLiteral("/b.pdf")), QByteArray("di un altro"));
+        QStringList attesi{QStringLiteral("a.pdf")};
+        if (caso == QLatin1String("collegamento"))
+            attesi.prepend(QStringLiteral("2026"));
+        QCOMPARE(QDir(copia).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+                 attesi);
+        QVERIFY(r.messaggi().isEmpty());
     }
 
     void copiaCartellaRifiuti_data()

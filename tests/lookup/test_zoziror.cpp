@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 #include <QTreeView>
 
@@ -433,6 +434,32 @@ private slots:
         QVERIFY(f->isVisible());
         clicRiga(f, 0);
         QTest::mouseClick(pulsante(f, "OKButton"), Qt::LeftButton);
+        QVERIFY(!dialogo());
+    }
+
+    // The program's other windows closed while the lookup was open: the
+    // answer leaves no window, and the program must be told so it can end.
+    void ultimaFinestraChiusa_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Annulla") << false;
+    }
+
+    void ultimaFinestraChiusa()
+    {
+        QFETCH(bool, ok);
+        auto z = avvia(SqlTre, 3);
+        frmCercaTipoFatturazione *f = dialogo();
+        clicRiga(f, 0);
+        QPushButton *tasto = pulsante(f, ok ? "OKButton" : "CancelButton");
+        // The program's own event loop: it ends by itself, or after 5 s with 1.
+        QTimer::singleShot(0, tasto, [tasto] { QTest::mouseClick(tasto, Qt::LeftButton); });
+        QTimer scadenza;
+        scadenza.setSingleShot(true);
+        connect(&scadenza, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        scadenza.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!dialogo());
     }
 

@@ -6,7 +6,56 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+namespace
+{
+// While it lives this thread reaches files with the rights of the user
+// "nobody", so a folder closed to writing is closed to root too.
+class UtenteComune
+{
+public:
+    UtenteComune()
+        : m_prima(::setfsuid(65534))
+    {
+    }
+    ~UtenteComune() { ::setfsuid(m_prima); }
+    UtenteComune(const UtenteComune &) = delete;
+    UtenteComune &operator=(const UtenteComune &) = delete;
+
+private:
+    int m_prima;
+};
+
+// While it lives no file grows past the limit: writes fail as on a full disk.
+class LimiteDimensioneFile
+{
+public:
+    explicit LimiteDimensioneFile(rlim_t byte)
+        : m_segnale(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_prima);
+        rlimit limite = m_prima;
+        limite.rlim_cur = byte;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteDimensioneFile()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_prima);
+        std::signal(SIGXFSZ, m_segnale);
+    }
+    LimiteDimensioneFile(const LimiteDimensioneFile &) = delete;
+    LimiteDimensioneFile &operator=(const LimiteDimensioneFile &) = delete;
+
+private:
+    rlimit m_prima{};
+    void (*m_segnale)(int);
+};
+} // namespace
 
 class TestFileIni : public QObject
 {
@@ -150,6 +199,47 @@ private slots:
         QFile::setPermissions(chiusa.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(scritto);
         QCOMPARE(contenuto(p), QByteArray("[A]\nk=2\n"));
+    }
+
+    // Written in place on a full disk: the file keeps every byte it had.
+    void scritturaSulPostoSenzaSpazioNonTronca()
+    {
+        QTemporaryDir cartella;
+        const QString p = cartella.filePath(QStringLiteral("Pravello.ini"));
+        const QByteArray prima("[Percorsi]\r\nCartellaArchivio=/srv/archivio\r\nCollegaSorvena=0\r\n");
+        {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(prima);
+        }
+        const auto tutti = [](QFileDevice::Permissions p) { // the same rights for group and others
+            const int n = p.toInt();
+            return QFileDevice::Permissions::fromInt(n | n >> 4 | n >> 8 | n >> 12);
+        };
+        QVERIFY(QFile::setPermissions(p, tutti(QFileDevice::ReadOwner | QFileDevice::WriteOwner)));
+        QVERIFY(QFile::setPermissions(cartella.path(), tutti(QFileDevice::ReadOwner | QFileDevice::ExeOwner)));
+        const QString lungo(200, QLatin1Char('x'));
+        QString errore;
+        bool scritto = true;
+        {
+            UtenteComune utente;
+            LimiteDimensioneFile limite(static_cast<rlim_t>(prima.size()));
+            scritto = FileIni(p).scrivi(QStringLiteral("Percorsi"), QStringLiteral("CartellaArchivio"), lungo, &errore);
+        }
+        QVERIFY(!scritto);
+        QVERIFY(!errore.isEmpty());
+        QCOMPARE(contenuto(p), prima);
+
+        // With room the same write goes through in place, and so does a shorter one.
+        {
+            UtenteComune utente;
+            QVERIFY(FileIni(p).scrivi(QStringLiteral("Percorsi"), QStringLiteral("CartellaArchivio"), lungo));
+            QCOMPARE(contenuto(p), "[Percorsi]\r\nCartellaArchivio=" + lungo.toLatin1() + "\r\nCollegaSorvena=0\r\n");
+            QVERIFY(FileIni(p).scrivi(QStringLiteral("Percorsi"), QStringLiteral("CartellaArchivio"), QStringLiteral("/a")));
+        }
+        QFile::setPermissions(cartella.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(contenuto(p), QByteArray("[Percorsi]\r\nCartellaArchivio=/a\r\nCollegaSorvena=0\r\n"));
+        QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Pravello.ini")});
     }
 
     void cartellaNonScrivibileRiportaErrore()
