@@ -2,6 +2,7 @@
 #include "BancoArchiviazione.h"
 #include "Connessione.h"
 #include "ErroriArchiviazione.h"
+#include "LimiteDimensioneFile.h"
 #include "ModificaArchiviazione.h"
 
 #include <QDir>
@@ -11,12 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <optional>
 #include <thread>
 
 #include <sys/mount.h>
-#include <sys/resource.h>
 
 namespace
 {
@@ -40,31 +39,6 @@ QByteArray contenuto(const QString &percorso)
     QFile f(percorso);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// While it lives no file grows past the limit: writes fail as on a full disk.
-class LimiteDimensioneFile
-{
-public:
-    explicit LimiteDimensioneFile(rlim_t byte)
-        : m_segnale(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_prima);
-        rlimit limite = m_prima;
-        limite.rlim_cur = byte;
-        setrlimit(RLIMIT_FSIZE, &limite);
-    }
-    ~LimiteDimensioneFile()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_prima);
-        std::signal(SIGXFSZ, m_segnale);
-    }
-    LimiteDimensioneFile(const LimiteDimensioneFile &) = delete;
-    LimiteDimensioneFile &operator=(const LimiteDimensioneFile &) = delete;
-
-private:
-    rlimit m_prima{};
-    void (*m_segnale)(int);
-};
 
 // Runs a filing and returns the number of the error it was refused with (0: filed).
 qint64 numeroErrore(Connessione &c, const DocumentoDaArchiviare &d, QString *descrizione = nullptr)

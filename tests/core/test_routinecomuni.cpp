@@ -1,5 +1,6 @@
 #include "Connessione.h"
 #include "DateDb.h"
+#include "LimiteDimensioneFile.h"
 #include "Orologio.h"
 #include "ProgrammaDiProva.h"
 #include "RegistratoreMessaggi.h"
@@ -12,9 +13,6 @@
 
 #include <optional>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <utime.h>
 
 namespace
@@ -34,30 +32,6 @@ QByteArray leggi(const QString &percorso)
     return f.readAll();
 }
 
-// While it lives no file grows past the limit: writes fail as on a full disk.
-class LimiteDimensioneFile
-{
-public:
-    explicit LimiteDimensioneFile(rlim_t byte)
-        : m_segnale(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_prima);
-        rlimit limite = m_prima;
-        limite.rlim_cur = byte;
-        setrlimit(RLIMIT_FSIZE, &limite);
-    }
-    ~LimiteDimensioneFile()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_prima);
-        std::signal(SIGXFSZ, m_segnale);
-    }
-    LimiteDimensioneFile(const LimiteDimensioneFile &) = delete;
-    LimiteDimensioneFile &operator=(const LimiteDimensioneFile &) = delete;
-
-private:
-    rlimit m_prima{};
-    void (*m_segnale)(int);
-};
 } // namespace
 
 class TestRoutineComuni : public QObject

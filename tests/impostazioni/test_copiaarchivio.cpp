@@ -1,12 +1,10 @@
 #include "CopiaArchivio.h"
+#include "LimiteDimensioneFile.h"
 #include "SupportoImpostazioni.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 class TestCopiaArchivio : public QObject
 {
@@ -63,15 +61,10 @@ private slots:
         QVERIFY(scriviFile(m_vecchia + "/piccolo.pdf", "piccolo"));
         QVERIFY(QDir().mkpath(m_nuova));
 
-        rlimit prima{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &prima), 0);
-        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = prima;
-        limite.rlim_cur = 64 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
-        const EsitoCopiaArchivio esito = CopiaArchivio(m_vecchia, m_nuova);
-        setrlimit(RLIMIT_FSIZE, &prima);
-        std::signal(SIGXFSZ, segnale);
+        const EsitoCopiaArchivio esito = [this] {
+            LimiteDimensioneFile limite(64 * 1024);
+            return CopiaArchivio(m_vecchia, m_nuova);
+        }();
 
         QVERIFY(!esito.Riuscito());
         QCOMPARE(esito.Copiati, 1);

@@ -1,6 +1,9 @@
 #include "Connessione.h"
+#include "frmImposta.h"
+#include "frmProtocollo.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
+#include "LimiteDimensioneFile.h"
 #include "Percorsi.h"
 #include "ProgrammaDiProva.h"
 #include "RegistratoreMessaggi.h"
@@ -10,8 +13,6 @@
 #include "StatoCondiviso.h"
 #include "StringaConnessione.h"
 #include "SupportoImpostazioni.h"
-#include "frmImposta.h"
-#include "frmProtocollo.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -25,9 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace
 {
@@ -407,15 +406,10 @@ private slots:
         apri();
         casella("txtPercorsoArchivia")->setText(nuova);
 
-        rlimit prima{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &prima), 0);
-        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = prima;
-        limite.rlim_cur = 64 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
-        QTest::mouseClick(pulsante("cmdOK"), Qt::LeftButton);
-        setrlimit(RLIMIT_FSIZE, &prima);
-        std::signal(SIGXFSZ, segnale);
+        {
+            LimiteDimensioneFile limite(64 * 1024);
+            QTest::mouseClick(pulsante("cmdOK"), Qt::LeftButton);
+        }
         QTRY_VERIFY(!m_finestra);
 
         QCOMPARE(m_messaggi->messaggi().size(), 1);

@@ -1,4 +1,5 @@
 #include "FileIni.h"
+#include "LimiteDimensioneFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,10 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
 #include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -31,30 +29,6 @@ private:
     int m_prima;
 };
 
-// While it lives no file grows past the limit: writes fail as on a full disk.
-class LimiteDimensioneFile
-{
-public:
-    explicit LimiteDimensioneFile(rlim_t byte)
-        : m_segnale(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_prima);
-        rlimit limite = m_prima;
-        limite.rlim_cur = byte;
-        setrlimit(RLIMIT_FSIZE, &limite);
-    }
-    ~LimiteDimensioneFile()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_prima);
-        std::signal(SIGXFSZ, m_segnale);
-    }
-    LimiteDimensioneFile(const LimiteDimensioneFile &) = delete;
-    LimiteDimensioneFile &operator=(const LimiteDimensioneFile &) = delete;
-
-private:
-    rlimit m_prima{};
-    void (*m_segnale)(int);
-};
 } // namespace
 
 class TestFileIni : public QObject
