@@ -42,6 +42,11 @@ bool ScriviIni(const QString &sezione, const QString &chiave, const QString &val
     return FileIni(Stato().FileImpostazioni).scrivi(sezione, chiave, valore, errore);
 }
 
+bool ScriviIni(const QList<VoceIni> &voci, QString *errore)
+{
+    return FileIni(Stato().FileImpostazioni).scrivi(voci, errore);
+}
+
 qint16 ModoDaTesto(const QString &testo)
 {
     bool ok = false;

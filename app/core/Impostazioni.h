@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileIni.h"
+
 #include <QString>
 
 // The value of a key of the settings file; "" when missing.
@@ -8,6 +10,8 @@ QString LeggiIni(const QString &sezione, const QString &chiave);
 // when it could not be stored.
 bool ScriviIni(const QString &sezione, const QString &chiave, const QString &valore,
                QString *errore = nullptr);
+// Stores several keys in one write: all of them or, on failure, none.
+bool ScriviIni(const QList<VoceIni> &voci, QString *errore = nullptr);
 
 // Reloads the shared state from the settings file. The state changes only
 // when the whole load succeeds; on failure the user has been told and the

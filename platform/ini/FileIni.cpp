@@ -2,10 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -94,6 +98,54 @@ QString scriviSulPosto(const QString &percorso, const QByteArray &prima, const Q
     return motivo;
 }
 
+// Writes the whole file under a temporary name beside it, then renames it
+// over the old one, so a reader sees the old file or the new one, never a
+// part. QSaveFile is not used: after a short write (a full disk, a file size
+// limit) it still reports success and leaves the file cut short.
+// "" on success, the reason on failure; nullopt when the folder does not let
+// a new file be made.
+std::optional<QString> scriviConRinomina(const QString &percorso, const QByteArray &dati)
+{
+    const QFileInfo fi(percorso);
+    // A link stays a link: its target is what gets replaced.
+    const QString destinazione = fi.isSymLink() && !fi.canonicalFilePath().isEmpty() ? fi.canonicalFilePath() : percorso;
+    QByteArray temporaneo = QFile::encodeName(destinazione + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(temporaneo.data());
+    if (fd < 0)
+        return std::nullopt;
+    auto fallisci = [&](int codice) {
+        ::close(fd);
+        ::unlink(temporaneo.constData());
+        return QString::fromLocal8Bit(std::strerror(codice));
+    };
+    qsizetype scritti = 0;
+    while (scritti < dati.size()) {
+        const ssize_t n = ::write(fd, dati.constData() + scritti, size_t(dati.size() - scritti));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fallisci(n < 0 ? errno : ENOSPC);
+        scritti += n;
+    }
+    struct stat vecchio {};
+    if (::stat(QFile::encodeName(destinazione).constData(), &vecchio) == 0) {
+        ::fchmod(fd, vecchio.st_mode & 07777);
+    } else {
+        const mode_t maschera = ::umask(0);
+        ::umask(maschera);
+        ::fchmod(fd, 0666 & ~maschera);
+    }
+    if (::fsync(fd) != 0)
+        return fallisci(errno);
+    ::close(fd);
+    if (::rename(temporaneo.constData(), QFile::encodeName(destinazione).constData()) != 0) {
+        const int codice = errno;
+        ::unlink(temporaneo.constData());
+        return QString::fromLocal8Bit(std::strerror(codice));
+    }
+    return QString();
+}
+
 bool stessoNome(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -122,74 +174,97 @@ QString FileIni::leggi(const QString &sezione, const QString &chiave) const
     return QString(QLatin1String(""));
 }
 
-bool FileIni::scrivi(const QString &sezione, const QString &chiave, const QString &valore,
-                     QString *errore) const
+namespace
 {
-    auto rifiuta = [errore](const QString &motivo) {
-        if (errore)
-            *errore = motivo;
-        return false;
-    };
+// Why a key cannot be stored; "" when it can.
+QString rifiutoDi(const VoceIni &v)
+{
     const auto haFineRiga = [](const QString &s) {
         return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
     };
-    if (haFineRiga(valore) || haFineRiga(sezione) || haFineRiga(chiave))
-        return rifiuta(QStringLiteral("Il valore non può contenere un a capo."));
-    if (sezione.trimmed().isEmpty() || sezione.contains(QLatin1Char(']')))
-        return rifiuta(QStringLiteral("Nome di sezione non valido."));
-    if (chiave.trimmed().isEmpty() || chiave.contains(QLatin1Char('=')))
-        return rifiuta(QStringLiteral("Nome di chiave non valido."));
+    if (haFineRiga(v.valore) || haFineRiga(v.sezione) || haFineRiga(v.chiave))
+        return QStringLiteral("Il valore non può contenere un a capo.");
+    if (v.sezione.trimmed().isEmpty() || v.sezione.contains(QLatin1Char(']')))
+        return QStringLiteral("Nome di sezione non valido.");
+    if (v.chiave.trimmed().isEmpty() || v.chiave.contains(QLatin1Char('=')))
+        return QStringLiteral("Nome di chiave non valido.");
+    return {};
+}
 
-    Contenuto c = leggiFile(m_percorso);
-    // Writing over a file that could not be read would lose its other keys.
-    if (!c.errore.isEmpty())
-        return rifiuta(c.errore);
-    const QString nuovaRiga = chiave + QLatin1Char('=') + valore;
-
+// Replaces the key in place, or adds it at the end of its section (or of
+// the file, with the section).
+void applica(Contenuto &c, const VoceIni &v)
+{
     int inizioSezione = -1; // index of the section header
     int ultimaDellaSezione = -1; // last non-blank line of that section
-    bool scritto = false;
-    for (int i = 0; i < c.righe.size() && !scritto; ++i) {
+    for (int i = 0; i < c.righe.size(); ++i) {
         const QString s = sezioneDi(c.righe.at(i));
         if (!s.isNull()) {
             if (inizioSezione >= 0)
                 break;
-            if (stessoNome(s, sezione))
+            if (stessoNome(s, v.sezione))
                 inizioSezione = ultimaDellaSezione = i;
             continue;
         }
         if (inizioSezione < 0)
             continue;
         QString k;
-        if (chiaveDi(c.righe.at(i), &k, nullptr) && stessoNome(k, chiave)) {
+        if (chiaveDi(c.righe.at(i), &k, nullptr) && stessoNome(k, v.chiave)) {
             const QString &vecchia = c.righe.at(i);
-            c.righe[i] = vecchia.left(vecchia.indexOf(QLatin1Char('='))).trimmed()
-                         + QLatin1Char('=') + valore;
-            scritto = true;
-        } else if (!c.righe.at(i).trimmed().isEmpty()) {
+            c.righe[i] = vecchia.left(vecchia.indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + v.valore;
+            return;
+        }
+        if (!c.righe.at(i).trimmed().isEmpty())
             ultimaDellaSezione = i;
-        }
     }
-    if (!scritto) {
-        if (inizioSezione >= 0) {
-            c.righe.insert(ultimaDellaSezione + 1, nuovaRiga);
-        } else {
-            c.righe.append(QLatin1Char('[') + sezione + QLatin1Char(']'));
-            c.righe.append(nuovaRiga);
-        }
+    const QString nuovaRiga = v.chiave + QLatin1Char('=') + v.valore;
+    if (inizioSezione >= 0) {
+        c.righe.insert(ultimaDellaSezione + 1, nuovaRiga);
+    } else {
+        c.righe.append(QLatin1Char('[') + v.sezione + QLatin1Char(']'));
+        c.righe.append(nuovaRiga);
     }
+}
+} // namespace
 
-    const QByteArray dati = (c.righe.join(c.fineRiga) + c.fineRiga).toUtf8();
-    QSaveFile f(m_percorso);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (!QFileInfo(m_percorso).isFile())
-            return rifiuta(f.errorString());
-        const QString motivo = scriviSulPosto(m_percorso, c.dati, dati);
+bool FileIni::scrivi(const QString &sezione, const QString &chiave, const QString &valore,
+                     QString *errore) const
+{
+    return scrivi(QList<VoceIni>{{sezione, chiave, valore}}, errore);
+}
+
+bool FileIni::scrivi(const QList<VoceIni> &voci, QString *errore) const
+{
+    auto rifiuta = [errore](const QString &motivo) {
+        if (errore)
+            *errore = motivo;
+        return false;
+    };
+    for (const VoceIni &v : voci) {
+        const QString motivo = rifiutoDi(v);
         if (!motivo.isEmpty())
             return rifiuta(motivo);
+    }
+
+    Contenuto c = leggiFile(m_percorso);
+    // Writing over a file that could not be read would lose its other keys.
+    if (!c.errore.isEmpty())
+        return rifiuta(c.errore);
+    for (const VoceIni &v : voci)
+        applica(c, v);
+
+    const QByteArray dati = (c.righe.join(c.fineRiga) + c.fineRiga).toUtf8();
+    const std::optional<QString> esito = scriviConRinomina(m_percorso, dati);
+    if (esito) {
+        if (!esito->isEmpty())
+            return rifiuta(*esito);
         return true;
     }
-    if (f.write(dati) != dati.size() || !f.commit())
-        return rifiuta(f.errorString());
+    // No new file can be made in the folder: the file itself may still be writable.
+    if (!QFileInfo(m_percorso).isFile())
+        return rifiuta(QStringLiteral("Impossibile creare il file nella cartella %1").arg(QFileInfo(m_percorso).path()));
+    const QString motivo = scriviSulPosto(m_percorso, c.dati, dati);
+    if (!motivo.isEmpty())
+        return rifiuta(motivo);
     return true;
 }

@@ -1,6 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+// One key of an INI file with the value to store.
+struct VoceIni
+{
+    QString sezione;
+    QString chiave;
+    QString valore;
+};
 
 // An INI file with the semantics of the Windows private-profile functions:
 // names compared without case, a missing file, section or key reads as "",
@@ -17,6 +26,8 @@ public:
     // False with a reason in *errore when the value cannot be stored.
     bool scrivi(const QString &sezione, const QString &chiave, const QString &valore,
                 QString *errore = nullptr) const;
+    // Stores every key in one write of the file: all of them or none.
+    bool scrivi(const QList<VoceIni> &voci, QString *errore = nullptr) const;
 
 private:
     QString m_percorso;

@@ -124,6 +124,31 @@ private slots:
         QCOMPARE(contenuto(p), prima);
     }
 
+    // Several keys go in one write: all of them, or none when one is refused
+    // or the disk is full.
+    void piuChiaviTutteONessuna()
+    {
+        const QByteArray prima("[Percorsi]\nCollegaSorvena=0\n");
+        const QString p = file(prima);
+        const FileIni ini(p);
+        const QList<VoceIni> buone = {{QStringLiteral("Percorsi"), QStringLiteral("CollegaSorvena"), QStringLiteral("1")},
+                                      {QStringLiteral("Percorsi"), QStringLiteral("DataBase"), QStringLiteral("/srv")},
+                                      {QStringLiteral("Settaggio"), QStringLiteral("ProgrammaSettato"), QStringLiteral("Vero")}};
+        QList<VoceIni> conUnaCattiva = buone;
+        conUnaCattiva.append({QStringLiteral("email"), QStringLiteral("Tipo"), QStringLiteral("1\n")});
+        QVERIFY(!ini.scrivi(conUnaCattiva));
+        QCOMPARE(contenuto(p), prima);
+        {
+            LimiteDimensioneFile limite(prima.size() + 4);
+            QString errore;
+            QVERIFY(!ini.scrivi(buone, &errore));
+            QVERIFY(!errore.isEmpty());
+        }
+        QCOMPARE(contenuto(p), prima);
+        QVERIFY(ini.scrivi(buone));
+        QCOMPARE(contenuto(p), QByteArray("[Percorsi]\nCollegaSorvena=1\nDataBase=/srv\n[Settaggio]\nProgrammaSettato=Vero\n"));
+    }
+
     // A file from a Windows editor (8-bit code page): a write keeps the other
     // values' letters.
     void fileNonUtf8()

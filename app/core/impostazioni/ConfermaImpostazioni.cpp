@@ -30,23 +30,6 @@ void scriviSeVuota(const QString &sezione, const QString &chiave, QString *error
         *errore = testoErroreScrittura(motivo);
 }
 
-// Writes the keys one after the other and remembers the first failure.
-class Scrittore
-{
-public:
-    bool scrivi(const QString &sezione, const QString &chiave, const QString &valore)
-    {
-        QString motivo;
-        if (ScriviIni(sezione, chiave, valore, &motivo))
-            return true;
-        m_errore = testoErroreScrittura(motivo);
-        return false;
-    }
-    const QString &errore() const { return m_errore; }
-
-private:
-    QString m_errore;
-};
 } // namespace
 
 ValoriImpostazioni LeggiValoriImpostazioni(QString *errore)
@@ -91,32 +74,33 @@ EsitoConferma ConfermaImpostazioni(const ValoriImpostazioni &valori, const Progr
         }
     }
 
-    Scrittore s;
-    auto fallito = [&] {
-        esito.Messaggio = s.errore();
+    QList<VoceIni> voci = {
+        {Percorsi, QStringLiteral("CollegaSorvena"), QString::number(valori.Modo)},
+        {Percorsi, QStringLiteral("CartellaDocScanner"), valori.CartellaDocScanner},
+    };
+    if (server) {
+        voci.append({Percorsi, QStringLiteral("CartellaArchivio"), valori.CartellaArchivio});
+        voci.append({TipoArchiviazione, QStringLiteral("Copia"), valori.Copia ? QStringLiteral("0") : QStringLiteral("1")});
+    } else {
+        voci.append({Percorsi, QStringLiteral("CartellaPDF"), valori.CartellaPDF});
+        voci.append({Percorsi, QStringLiteral("DataBase"), valori.DataBase});
+    }
+    voci.append({Email, QStringLiteral("Tipo"), QString::number(valori.TipoEmail)});
+    voci.append({Settaggio, QStringLiteral("ProgrammaSettato"), QStringLiteral("Vero")});
+
+    // The old folder keeps every document: a failed write afterwards leaves
+    // the settings pointing at it.
+    if (copiaDovuta) {
+        esito.ArchivioCopiato = true;
+        esito.Copia = CopiaArchivio(vecchia, nuova, progresso);
+    }
+    // One write: the file never holds the keys of one mode half stored.
+    QString motivo;
+    if (!ScriviIni(voci, &motivo)) {
+        esito.Messaggio = testoErroreScrittura(motivo);
         esito.IconaMessaggio = Icona::Critica;
         return esito;
-    };
-    if (!s.scrivi(Percorsi, QStringLiteral("CollegaSorvena"), QString::number(valori.Modo))
-        || !s.scrivi(Percorsi, QStringLiteral("CartellaDocScanner"), valori.CartellaDocScanner))
-        return fallito();
-    if (!server
-        && (!s.scrivi(Percorsi, QStringLiteral("CartellaPDF"), valori.CartellaPDF)
-            || !s.scrivi(Percorsi, QStringLiteral("DataBase"), valori.DataBase)))
-        return fallito();
-    if (server) {
-        if (!s.scrivi(Percorsi, QStringLiteral("CartellaArchivio"), valori.CartellaArchivio))
-            return fallito();
-        if (copiaDovuta) {
-            esito.ArchivioCopiato = true;
-            esito.Copia = CopiaArchivio(vecchia, nuova, progresso);
-        }
-        if (!s.scrivi(TipoArchiviazione, QStringLiteral("Copia"), valori.Copia ? QStringLiteral("0") : QStringLiteral("1")))
-            return fallito();
     }
-    if (!s.scrivi(Email, QStringLiteral("Tipo"), QString::number(valori.TipoEmail))
-        || !s.scrivi(Settaggio, QStringLiteral("ProgrammaSettato"), QStringLiteral("Vero")))
-        return fallito();
     esito.Confermata = true;
     return esito;
 }

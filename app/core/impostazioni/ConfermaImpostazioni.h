@@ -36,7 +36,7 @@ struct EsitoConferma
 // Writes the keys of the chosen mode and marks the program as set. In mode 0
 // a change of archive folder carries the archive over; a destination it
 // cannot use refuses the whole confirmation before anything is written.
-// Stops at the first key that cannot be written.
+// The keys are written in one go: all of them or none.
 EsitoConferma ConfermaImpostazioni(const ValoriImpostazioni &valori, const ProgressoCopia &progresso = {});
 
 // The confirmation mark: empty until the settings were confirmed once.
