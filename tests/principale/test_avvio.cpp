@@ -1,6 +1,7 @@
 #include "Avvio.h"
 #include "ComandoFinto.h"
 #include "Impostazioni.h"
+#include "Orologio.h"
 #include "ProgrammaDiProva.h"
 #include "PuliziaElenchi.h"
 #include "SitoInternet.h"
@@ -46,6 +47,8 @@ private slots:
     void cartellaImpossibile();
     void durata_data();
     void durata();
+    void pulisciElenchi_data();
+    void pulisciElenchi();
     void versione();
     void indirizzoSito_data();
     void indirizzoSito();
@@ -125,6 +128,34 @@ void TestAvvio::durata()
     programma.scriviImpostazioni(impostazioni);
     QCOMPARE(DurataElenchi(), giorni);
     QCOMPARE(LeggiIni(QStringLiteral("EliminaTemp"), QStringLiteral("Durata")), scritto);
+}
+
+// Old list files go; a list folder that is also the archive keeps everything.
+void TestAvvio::pulisciElenchi_data()
+{
+    QTest::addColumn<QString>("archivio");
+    QTest::addColumn<bool>("eliminato");
+    QTest::newRow("archivio altrove") << "PDF" << true;
+    QTest::newRow("archivio negli elenchi") << "elenchi" << false;
+    QTest::newRow("archivio nella cartella del programma") << "." << false;
+}
+
+void TestAvvio::pulisciElenchi()
+{
+    QFETCH(QString, archivio);
+    QFETCH(bool, eliminato);
+    ProgrammaDiProva programma;
+    programma.scriviImpostazioni("[EliminaTemp]\nDurata=5\n");
+    Stato().CartellaDocumenti = QDir::cleanPath(programma.percorso(archivio));
+    const QString vecchio = programma.percorso(QStringLiteral("elenchi/ElencoStampe01012020.txt"));
+    QVERIFY(QDir().mkpath(programma.percorso(QStringLiteral("elenchi"))));
+    QFile f(vecchio);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    ImpostaOrologio([] { return QDateTime::currentDateTime().addDays(30); });
+    PulisciElenchi();
+    ImpostaOrologio({});
+    QCOMPARE(!QFile::exists(vecchio), eliminato);
 }
 
 void TestAvvio::versione()

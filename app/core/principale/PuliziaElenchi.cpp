@@ -24,5 +24,10 @@ int DurataElenchi()
 
 void PulisciElenchi()
 {
-    EliminaFileVecchi(UnisciPercorso(Stato().CartellaProgramma, QStringLiteral("elenchi")), DurataElenchi());
+    const int giorni = DurataElenchi();
+    const QString elenchi = UnisciPercorso(Stato().CartellaProgramma, QStringLiteral("elenchi"));
+    // A list folder chosen as (or inside) the archive holds documents: never clean it.
+    if (DentroCartella(elenchi, Stato().CartellaDocumenti))
+        return;
+    EliminaFileVecchi(elenchi, giorni);
 }
