@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QStringList>
+#include <QList>
 
 #include <cerrno>
 #include <cstring>
@@ -14,14 +14,62 @@
 
 namespace
 {
+// The bytes of Windows-1252 from 0x80 to 0x9F; the five it leaves undefined
+// read as the control characters of the same value, as Windows reads them.
+constexpr char16_t Windows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// One line as UTF-8 where it is valid, else as Windows-1252: a file edited
+// under Windows may hold lines of both.
+QString decodificaRiga(QByteArrayView byte)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString testo = utf8(byte);
+    if (!utf8.hasError())
+        return testo;
+    testo.resize(byte.size());
+    for (qsizetype i = 0; i < byte.size(); ++i) {
+        const auto b = static_cast<unsigned char>(byte.at(i));
+        testo[i] = QChar(b >= 0x80 && b < 0xA0 ? Windows1252[b - 0x80] : char16_t(b));
+    }
+    return testo;
+}
+
+struct Riga
+{
+    QString testo;
+    // The line's bytes and line end as read.
+    QByteArray byte;
+    QByteArray fine;
+    // Changed or added by the write: written anew in UTF-8.
+    bool nuova = false;
+};
+
 struct Contenuto
 {
-    QStringList righe;
-    QString fineRiga = QStringLiteral("\n");
+    QList<Riga> righe;
+    QByteArray bom;
+    QByteArray fineRiga = QByteArrayLiteral("\n"); // for the lines a write adds
     QByteArray dati; // the bytes as read
     // Set when the file exists but could not be read.
     QString errore;
+
+    QByteArray daScrivere() const;
 };
+
+QByteArray Contenuto::daScrivere() const
+{
+    QByteArray uscita = bom;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        const Riga &r = righe.at(i);
+        uscita += r.nuova ? r.testo.toUtf8() : r.byte;
+        // A last line without its end gets one when a line follows it or it changes.
+        uscita += r.fine.isEmpty() && (r.nuova || i + 1 < righe.size()) ? fineRiga : r.fine;
+    }
+    return uscita;
+}
 
 Contenuto leggiFile(const QString &percorso)
 {
@@ -33,25 +81,28 @@ Contenuto leggiFile(const QString &percorso)
         return c;
     }
     c.dati = f.readAll();
-    const QByteArray &dati = c.dati;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString testo = utf8(dati);
-    // A file written by a Windows editor is in its 8-bit code page: read it
-    // as Latin-1 so that a write keeps the other values' letters.
-    if (utf8.hasError())
-        testo = QString::fromLatin1(dati);
-    if (testo.startsWith(QChar(0xFEFF)))
-        testo.remove(0, 1);
-    if (testo.contains(QLatin1String("\r\n")))
-        c.fineRiga = QStringLiteral("\r\n");
-    c.righe = testo.split(QLatin1Char('\n'));
-    for (QString &r : c.righe) {
-        if (r.endsWith(QLatin1Char('\r')))
-            r.chop(1);
+    QByteArrayView resto(c.dati);
+    if (resto.startsWith("\xEF\xBB\xBF")) {
+        c.bom = resto.first(3).toByteArray();
+        resto = resto.sliced(3);
     }
-    // A final line end leaves one empty element that is not a line of its own.
-    if (!c.righe.isEmpty() && c.righe.constLast().isEmpty())
-        c.righe.removeLast();
+    if (resto.contains("\r\n"))
+        c.fineRiga = QByteArrayLiteral("\r\n");
+    while (!resto.isEmpty()) {
+        const qsizetype a = resto.indexOf('\n');
+        Riga r;
+        QByteArrayView byte = a < 0 ? resto : resto.first(a);
+        qsizetype lunghezzaFine = a < 0 ? 0 : 1;
+        if (byte.endsWith('\r')) {
+            byte.chop(1);
+            ++lunghezzaFine;
+        }
+        r.byte = byte.toByteArray();
+        r.fine = resto.sliced(byte.size(), lunghezzaFine).toByteArray();
+        r.testo = decodificaRiga(byte);
+        c.righe.append(r);
+        resto = resto.sliced(byte.size() + lunghezzaFine);
+    }
     return c;
 }
 
@@ -161,7 +212,8 @@ QString FileIni::leggi(const QString &sezione, const QString &chiave) const
 {
     const Contenuto c = leggiFile(m_percorso);
     bool dentro = false;
-    for (const QString &riga : c.righe) {
+    for (const Riga &r : c.righe) {
+        const QString &riga = r.testo;
         const QString s = sezioneDi(riga);
         if (!s.isNull()) {
             dentro = stessoNome(s, sezione);
@@ -191,14 +243,15 @@ QString rifiutoDi(const VoceIni &v)
     return {};
 }
 
-// Replaces the key in place, or adds it at the end of its section (or of
+// Replaces the key's line in place, or adds it at the end of its section (or of
 // the file, with the section).
 void applica(Contenuto &c, const VoceIni &v)
 {
     int inizioSezione = -1; // index of the section header
     int ultimaDellaSezione = -1; // last non-blank line of that section
     for (int i = 0; i < c.righe.size(); ++i) {
-        const QString s = sezioneDi(c.righe.at(i));
+        const QString &riga = c.righe.at(i).testo;
+        const QString s = sezioneDi(riga);
         if (!s.isNull()) {
             if (inizioSezione >= 0)
                 break;
@@ -209,19 +262,20 @@ void applica(Contenuto &c, const VoceIni &v)
         if (inizioSezione < 0)
             continue;
         QString k;
-        if (chiaveDi(c.righe.at(i), &k, nullptr) && stessoNome(k, v.chiave)) {
-            const QString &vecchia = c.righe.at(i);
-            c.righe[i] = vecchia.left(vecchia.indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + v.valore;
+        if (chiaveDi(riga, &k, nullptr) && stessoNome(k, v.chiave)) {
+            Riga &vecchia = c.righe[i];
+            vecchia.testo = vecchia.testo.left(vecchia.testo.indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + v.valore;
+            vecchia.nuova = true;
             return;
         }
-        if (!c.righe.at(i).trimmed().isEmpty())
+        if (!riga.trimmed().isEmpty())
             ultimaDellaSezione = i;
     }
-    const QString nuovaRiga = v.chiave + QLatin1Char('=') + v.valore;
+    const Riga nuovaRiga{v.chiave + QLatin1Char('=') + v.valore, {}, {}, true};
     if (inizioSezione >= 0) {
         c.righe.insert(ultimaDellaSezione + 1, nuovaRiga);
     } else {
-        c.righe.append(QLatin1Char('[') + v.sezione + QLatin1Char(']'));
+        c.righe.append(Riga{QLatin1Char('[') + v.sezione + QLatin1Char(']'), {}, {}, true});
         c.righe.append(nuovaRiga);
     }
 }
@@ -253,7 +307,7 @@ bool FileIni::scrivi(const QList<VoceIni> &voci, QString *errore) const
     for (const VoceIni &v : voci)
         applica(c, v);
 
-    const QByteArray dati = (c.righe.join(c.fineRiga) + c.fineRiga).toUtf8();
+    const QByteArray dati = c.daScrivere();
     const std::optional<QString> esito = scriviConRinomina(m_percorso, dati);
     if (esito) {
         if (!esito->isEmpty())

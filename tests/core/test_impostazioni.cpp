@@ -50,6 +50,27 @@ private slots:
         QVERIFY(leggi(Stato().FileImpostazioni).contains("Copia=0\r\n"));
     }
 
+    // One line saved by a Windows editor must not change how the UTF-8
+    // lines read: the archive folder stays the one named, no new one appears.
+    void rigaWindows1252NonCambiaLaCartellaArchivio()
+    {
+        ProgrammaDiProva p;
+        RegistratoreMessaggi r;
+        const QString archivio = p.percorso(QStringLiteral("Città"));
+        QVERIFY(QDir().mkdir(archivio));
+        const QByteArray testo = "; modificato a mano: l\x92" "archivio \xE8 nella cartella Citt\xE0\r\n"
+                                 "[Percorsi]\r\nCollegaSorvena=0\r\nDataBase=" + p.cartella().toUtf8()
+                                 + "\r\nCartellaArchivio=" + archivio.toUtf8()
+                                 + "\r\n[TipoArchiviazione]\r\nCopia=0\r\n[EliminaTemp]\r\nDurata=5\r\n";
+        p.scriviImpostazioni(testo);
+        QVERIFY(LeggiImpostazioni());
+        QVERIFY(r.messaggi().isEmpty());
+        QCOMPARE(Stato().CartellaDocumenti, archivio);
+        QVERIFY(QDir(p.cartella()).entryList(QStringList{QStringLiteral("Citt*")}, QDir::Dirs).size() == 1);
+        QVERIFY(ScriviIni(QStringLiteral("EliminaTemp"), QStringLiteral("Durata"), QStringLiteral("7")));
+        QCOMPARE(leggi(Stato().FileImpostazioni), QByteArray(testo).replace("Durata=5", "Durata=7"));
+    }
+
     void modoDaTesto_data()
     {
         QTest::addColumn<QString>("testo");

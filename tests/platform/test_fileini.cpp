@@ -149,16 +149,32 @@ private slots:
         QCOMPARE(contenuto(p), QByteArray("[Percorsi]\nCollegaSorvena=1\nDataBase=/srv\n[Settaggio]\nProgrammaSettato=Vero\n"));
     }
 
-    // A file from a Windows editor (8-bit code page): a write keeps the other
-    // values' letters.
-    void fileNonUtf8()
+    // A line saved by a Windows editor (Windows-1252) among UTF-8 lines: each
+    // line reads in its own encoding, and a write changes the bytes of the
+    // line it changes only.
+    void righeWindows1252TraRigheUtf8()
     {
-        const QString p = file("[A]\r\nnome=Citt\xe0\r\nk=1\r\n");
+        const QByteArray utf8Prima = "\xEF\xBB\xBF; archivio di Citt\xC3\xA0\r\n[Percorsi]\r\nCartellaArchivio=/srv/Citt\xC3\xA0\r\n";
+        const QByteArray windows = "Nota=Citt\xE0 \x80 l\x92ufficio\r\n";
+        const QByteArray utf8Dopo = "k=1\r\n[email]\nTipo=\xE2\x82\xAC"; // LF line and no final line end
+        const QString p = file(utf8Prima + windows + utf8Dopo);
         FileIni ini(p);
-        QCOMPARE(ini.leggi(QStringLiteral("A"), QStringLiteral("nome")), QStringLiteral("Città"));
-        QVERIFY(ini.scrivi(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("2")));
-        QCOMPARE(ini.leggi(QStringLiteral("A"), QStringLiteral("nome")), QStringLiteral("Città"));
-        QCOMPARE(ini.leggi(QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("2"));
+        const QString percorsi = QStringLiteral("Percorsi");
+        QCOMPARE(ini.leggi(percorsi, QStringLiteral("CartellaArchivio")), QStringLiteral("/srv/Città"));
+        QCOMPARE(ini.leggi(percorsi, QStringLiteral("Nota")), QStringLiteral("Città € l’ufficio"));
+        QCOMPARE(ini.leggi(QStringLiteral("email"), QStringLiteral("Tipo")), QStringLiteral("€"));
+
+        QVERIFY(ini.scrivi(percorsi, QStringLiteral("k"), QStringLiteral("2")));
+        QCOMPARE(contenuto(p), utf8Prima + windows + "k=2\r\n[email]\nTipo=\xE2\x82\xAC");
+        QCOMPARE(ini.leggi(percorsi, QStringLiteral("CartellaArchivio")), QStringLiteral("/srv/Città"));
+        QCOMPARE(ini.leggi(percorsi, QStringLiteral("Nota")), QStringLiteral("Città € l’ufficio"));
+
+        // The changed line itself is written in UTF-8; a key added after the
+        // last line gives that line its end.
+        QVERIFY(ini.scrivi({{percorsi, QStringLiteral("Nota"), QStringLiteral("Perché")},
+                            {QStringLiteral("email"), QStringLiteral("Nuova"), QStringLiteral("sì")}}));
+        QCOMPARE(contenuto(p), utf8Prima + "Nota=Perch\xC3\xA9\r\nk=2\r\n[email]\nTipo=\xE2\x82\xAC\r\nNuova=s\xC3\xAC\r\n");
+        QCOMPARE(ini.leggi(percorsi, QStringLiteral("Nota")), QStringLiteral("Perché"));
     }
 
     // A settings file that exists but cannot be read is never replaced by
