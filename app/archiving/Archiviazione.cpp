@@ -1,11 +1,13 @@
 #include "Archiviazione.h"
 
+#include "CartellaDiCopia.h"
 #include "Connessione.h"
 #include "DateDb.h"
 #include "ErroriArchiviazione.h"
 #include "Percorsi.h"
 #include "Protocollo.h"
 #include "RoutineAnagrafica.h"
+#include "RoutineComuni.h"
 #include "TransazioneArchiviazione.h"
 
 #include <QDir>
@@ -20,6 +22,28 @@ QVariant IdNumerico(const QString &id)
     bool ok = false;
     const qint64 n = id.trimmed().toLongLong(&ok);
     return ok ? QVariant(n) : QVariant();
+}
+
+// Refuses a folder already filed, or a name whose place in the archive a
+// filed document or folder holds.
+void ControllaNomeCartella(Connessione &connessione, const CartellaDaArchiviare &cartella)
+{
+    QString protocollo;
+    QString data;
+    if (TrovaCartellaArchiviata(connessione, cartella.NomeCartella, cartella.Dati.Argomento, protocollo, data)) {
+        if (protocollo.isEmpty() || data.isEmpty())
+            throw Errore(CartellaGiaArchiviata, QStringLiteral("La cartella risulta già archiviata."));
+        throw Errore(CartellaGiaArchiviata, QStringLiteral("La cartella risulta archiviata in data: ") + data
+                                                + QStringLiteral(" n. protocollo: ") + protocollo);
+    }
+    if (connessione
+            .Esegui(QStringLiteral("SELECT 1 FROM Posta WHERE Stampa = ? AND (Percorso IS NULL OR Percorso = '') LIMIT 1"),
+                    {cartella.NomeCartella})
+            .next())
+        throw Errore(FileArchivioOccupato,
+                     QStringLiteral("Nella cartella dei documenti esiste già %1 di un documento archiviato: "
+                                    "la cartella non è stata archiviata.")
+                         .arg(cartella.NomeCartella));
 }
 } // namespace
 
@@ -44,6 +68,19 @@ bool TrovaDocumentoArchiviato(Connessione &connessione, const QString &nome, con
         : connessione.Esegui(QStringLiteral("SELECT Protocollo, DataArchivio FROM Posta WHERE Stampa = ? "
                                             "AND Percorso = ? ORDER BY rowid LIMIT 1"),
                              {nome, cartella});
+    if (!q.next())
+        return false;
+    protocollo = q.value(0).isNull() ? QString() : q.value(0).toString();
+    dataArchivio = IsoATesto(q.value(1));
+    return true;
+}
+
+bool TrovaCartellaArchiviata(Connessione &connessione, const QString &nome, const QString &argomento,
+                             QString &protocollo, QString &dataArchivio)
+{
+    QSqlQuery q = connessione.Esegui(QStringLiteral("SELECT Protocollo, DataArchivio FROM Posta WHERE Stampa = ? "
+                                                    "AND Argomento = ? ORDER BY rowid LIMIT 1"),
+                                     {nome, argomento});
     if (!q.next())
         return false;
     protocollo = q.value(0).isNull() ? QString() : q.value(0).toString();
@@ -126,5 +163,40 @@ EsitoArchiviazione ArchiviaDocumento(Connessione &connessione, const DocumentoDa
     if (documento.EliminaSorgente)
         transazione.EliminaDopoConferma(documento.Sorgente);
     esito.SorgentiNonEliminate = transazione.Conferma();
+    return esito;
+}
+
+std::optional<EsitoArchiviazione> ArchiviaCartella(
+    Connessione &connessione, const CartellaDaArchiviare &cartella,
+    const std::function<bool(qint64 fatti, qint64 totale, const QString &file)> &avanzamento)
+{
+    if (!NomeSemplice(cartella.NomeCartella))
+        throw Errore(NomeDocumentoNonValido,
+                     QStringLiteral("Il nome della cartella da archiviare non può contenere un percorso: %1")
+                         .arg(cartella.NomeCartella));
+    if (cartella.CartellaDocumenti.isEmpty() || !QFileInfo(cartella.CartellaDocumenti).isDir())
+        throw Errore(PercorsoNonTrovato, QStringLiteral("Impossibile trovare la cartella dei documenti %1.")
+                                             .arg(QDir::toNativeSeparators(cartella.CartellaDocumenti)));
+    // Told before a long copy; checked again under the write lock.
+    ControllaNomeCartella(connessione, cartella);
+
+    CartellaDiCopia lavoro(cartella.CartellaDocumenti);
+    try {
+        if (!CopiaCartella(cartella.Sorgente, lavoro.copia(), avanzamento))
+            throw Errore(CartellaNonSalvata, QStringLiteral("Impossibile salvare la cartella selezionata."));
+    } catch (const CopiaInterrotta &) {
+        return std::nullopt;
+    }
+
+    TransazioneArchiviazione transazione(connessione);
+    CartellaDiCopia::PulisciAbbandonate(cartella.CartellaDocumenti);
+    ControllaNomeCartella(connessione, cartella);
+    transazione.CollocaCartella(lavoro.copia(), cartella.CartellaDocumenti, cartella.NomeCartella, lavoro.sostituiti());
+    EsitoArchiviazione esito;
+    esito.IdContatto = VerificaContatto(connessione, cartella.Dati.IdContatto, cartella.Dati.DatiAnagrafica);
+    esito.Protocollo = NuovoProtocollo(connessione);
+    esito.Stampa = cartella.NomeCartella;
+    InserisciRigaPosta(connessione, cartella.Dati, esito.Protocollo, esito.Stampa, esito.IdContatto);
+    transazione.Conferma();
     return esito;
 }

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
+
 class Connessione;
 
 // The archive row as the filing windows hold it: box texts unchanged, dates
@@ -38,6 +41,15 @@ struct DocumentoDaArchiviare
     DatiArchiviazione Dati;
 };
 
+// A whole folder to file as one entry.
+struct CartellaDaArchiviare
+{
+    QString Sorgente;          // full path of the folder
+    QString NomeCartella;      // the name typed or taken from the folder: the copy's name and Stampa
+    QString CartellaDocumenti; // the archive folder
+    DatiArchiviazione Dati;    // Argomento holds the folder's own name
+};
+
 struct EsitoArchiviazione
 {
     QString Protocollo;
@@ -70,3 +82,19 @@ void InserisciRigaPosta(Connessione &connessione, const DatiArchiviazione &dati,
 // when asked. Throws Errore after everything has been rolled back and the
 // files of the attempt removed.
 EsitoArchiviazione ArchiviaDocumento(Connessione &connessione, const DocumentoDaArchiviare &documento);
+
+// The duplicate check of a folder: a row with that Stampa and Argomento.
+// On True, protocollo and dataArchivio ("dd/mm/yyyy"; "" for Null).
+bool TrovaCartellaArchiviata(Connessione &connessione, const QString &nome, const QString &argomento,
+                             QString &protocollo, QString &dataArchivio);
+
+// Files a folder: copies it into a work folder of the archive first (no
+// lock held, avanzamento tells the progress), then in one transaction the
+// duplicate check, the copy put in place, contact, protocol and row, commit.
+// Throws Errore after everything has been rolled back and the copy removed;
+// nullopt when avanzamento stopped the copy (nothing is left either).
+// CopiaCartella tells the user itself why a folder cannot be copied; then
+// error 1000 follows.
+std::optional<EsitoArchiviazione> ArchiviaCartella(
+    Connessione &connessione, const CartellaDaArchiviare &cartella,
+    const std::function<bool(qint64 fatti, qint64 totale, const QString &file)> &avanzamento = {});

@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +146,47 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
     return finale;
 }
 
+QString TransazioneArchiviazione::CollocaCartella(const QString &copia, const QString &cartellaArchivio,
+                                                 const QString &nome, const QString &sostituiti)
+{
+    if (!NomeSemplice(nome) || QFile::encodeName(nome).size() > NAME_MAX)
+        throw Errore(NomeDocumentoNonValido, QStringLiteral("Nome della cartella non valido: %1").arg(nome));
+    const QString finale = UnisciPercorso(cartellaArchivio, nome);
+    const QFileInfo infoFinale(finale);
+    if ((infoFinale.exists() || infoFinale.isSymLink())
+        && RiferitoDaUnaRiga(m_connessione.percorso(), cartellaArchivio, nome, finale))
+        throw Errore(FileArchivioOccupato,
+                     QStringLiteral("Nella cartella dei documenti esiste già %1 di un documento archiviato: "
+                                    "la cartella non è stata archiviata.")
+                         .arg(nome));
+    unisci(copia, finale, sostituiti);
+    return finale;
+}
+
+void TransazioneArchiviazione::unisci(const QString &da, const QString &a, const QString &sostituiti)
+{
+    const QByteArray arrivo = QFile::encodeName(a);
+    struct stat st {};
+    const bool esiste = ::lstat(arrivo.constData(), &st) == 0;
+    if (esiste && S_ISDIR(st.st_mode) && QFileInfo(da).isDir() && !QFileInfo(da).isSymLink()) {
+        const QStringList voci = QDir(da).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &voce : voci)
+            unisci(UnisciPercorso(da, voce), UnisciPercorso(a, voce), sostituiti);
+        return;
+    }
+    Collocazione c{a, QString()};
+    if (esiste) {
+        c.sostituito = UnisciPercorso(sostituiti, QString::number(m_collocazioni.size()));
+        if (std::rename(arrivo.constData(), QFile::encodeName(c.sostituito).constData()) != 0)
+            throw Errore(AccessoNegato, QStringLiteral("Impossibile sostituire %1 nella cartella dei documenti: %2")
+                                            .arg(QDir::toNativeSeparators(a), QString::fromLocal8Bit(strerror(errno))));
+    }
+    m_collocazioni.append(c);
+    if (std::rename(QFile::encodeName(da).constData(), arrivo.constData()) != 0)
+        throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile spostare %1 nella cartella dei documenti: %2")
+                                            .arg(QDir::toNativeSeparators(a), QString::fromLocal8Bit(strerror(errno))));
+}
+
 void TransazioneArchiviazione::EliminaDopoConferma(const QString &percorso)
 {
     m_daEliminare.append(percorso);
@@ -159,6 +203,7 @@ QStringList TransazioneArchiviazione::Conferma()
     }
     m_aperta = false;
     m_fileCreati.clear();
+    m_collocazioni.clear();
     QStringList nonEliminati;
     for (const QString &percorso : std::as_const(m_daEliminare)) {
         if (!QFile::remove(percorso))
@@ -177,5 +222,16 @@ void TransazioneArchiviazione::Annulla()
     for (const QString &percorso : std::as_const(m_fileCreati))
         QFile::remove(percorso);
     m_fileCreati.clear();
+    // Latest first, so what an entry replaced gets its place back.
+    while (!m_collocazioni.isEmpty()) {
+        const Collocazione c = m_collocazioni.takeLast();
+        const QFileInfo posto(c.posto);
+        if (posto.isDir() && !posto.isSymLink())
+            QDir(c.posto).removeRecursively();
+        else
+            QFile::remove(c.posto);
+        if (!c.sostituito.isEmpty())
+            std::rename(QFile::encodeName(c.sostituito).constData(), QFile::encodeName(c.posto).constData());
+    }
     m_daEliminare.clear();
 }

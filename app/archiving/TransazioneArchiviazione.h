@@ -27,6 +27,14 @@ public:
     // is never replaced (error 1006). Returns the archived path.
     QString CopiaNellArchivio(const QString &sorgente, const QString &cartellaArchivio, const QString &nome);
 
+    // Puts a folder copied beforehand into the archive folder (on the same
+    // file system) as nome. What stands there already, unreferenced by any
+    // committed row, is merged into: each entry it had under a name the copy
+    // brings moves to sostituiti. A rollback takes out what was put in and
+    // moves those entries back. A referenced item is refused (error 1006).
+    QString CollocaCartella(const QString &copia, const QString &cartellaArchivio, const QString &nome,
+                            const QString &sostituiti);
+
     // The file is deleted once the transaction has been committed.
     void EliminaDopoConferma(const QString &percorso);
 
@@ -38,7 +46,16 @@ public:
     void Annulla();
 
 private:
+    // One entry put into the archive, with what it replaced ("" for nothing).
+    struct Collocazione
+    {
+        QString posto;
+        QString sostituito;
+    };
+    void unisci(const QString &da, const QString &a, const QString &sostituiti);
+
     Connessione &m_connessione;
+    QList<Collocazione> m_collocazioni;
     QStringList m_fileCreati;
     QStringList m_daEliminare;
     bool m_aperta = false;

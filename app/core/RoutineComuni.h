@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Deletes the files directly in a folder that are more than giorni day
 // boundaries old; a file that cannot be deleted is skipped.
 void EliminaFileVecchi(const QString &cartella, int giorni);
@@ -11,8 +13,16 @@ void EliminaFileVecchi(const QString &cartella, int giorni);
 // as "dd/mm/yyyy". Throws Errore when the database cannot be read.
 bool ControllaDataArchivio(QString &data);
 
-// Copies a folder with its contents into the document folder under its own
-// name, replacing files of the same name. False, after telling the user,
-// when the folder cannot be copied there; throws Errore when the copy fails
-// part way.
-bool CopiaCartella(const QString &cartella);
+// What a long copy reports as it goes: bytes copied of the total and the
+// file in hand. Returning false stops the copy (CopiaInterrotta is thrown).
+using AvanzamentoCopia = std::function<bool(qint64 fatti, qint64 totale, const QString &file)>;
+struct CopiaInterrotta
+{
+};
+
+// Copies a folder with its contents into destinazione (created when
+// missing), replacing files of the same name; links to folders are not
+// followed. False, after telling the user, when the folder is gone, lies in
+// the document folder or holds the destination; throws Errore when the copy
+// fails part way.
+bool CopiaCartella(const QString &cartella, const QString &destinazione, const AvanzamentoCopia &avanzamento = {});

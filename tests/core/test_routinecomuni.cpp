@@ -115,7 +115,7 @@ private slots:
         QDir().mkpath(p.percorso(QStringLiteral("fuori")));
         QFile::link(p.percorso(QStringLiteral("fuori")), fatture + QStringLiteral("/collegamento"));
 
-        QVERIFY(CopiaCartella(fatture));
+        QVERIFY(CopiaCartella(fatture, Stato().CartellaDocumenti + QStringLiteral("/Fatture")));
         QVERIFY(r.messaggi().isEmpty());
         const QString copia = Stato().CartellaDocumenti + QStringLiteral("/Fatture");
         QCOMPARE(leggi(copia + QStringLiteral("/a.pdf")), QByteArray("nuovo"));
@@ -151,7 +151,7 @@ private slots:
             scrivi(fatture + QStringLiteral("/2026/b.pdf"), "nuovo");
             QVERIFY(QFile::link(fuori, copia + QStringLiteral("/2026")));
         }
-        QVERIFY_THROWS_EXCEPTION(Errore, CopiaCartella(fatture));
+        QVERIFY_THROWS_EXCEPTION(Errore, CopiaCartella(fatture, copia));
         limite.reset();
         QCOMPARE(leggi(copia + QStringLiteral("/a.pdf")), QByteArray("vecchio"));
         QCOMPARE(leggi(fuori + QStringLiteral("/b.pdf")), QByteArray("di un altro"));
@@ -172,7 +172,7 @@ private slots:
         QTest::newRow("dentro l'archivio") << "PDF/vecchia" << "La cartella da salvare si trova già nella cartella dei documenti.";
         QTest::newRow("archivio stesso") << "PDF" << "La cartella da salvare si trova già nella cartella dei documenti.";
         QTest::newRow("contiene l'archivio") << "." << "La cartella dei documenti si trova dentro la cartella da salvare.";
-        QTest::newRow("radice senza nome") << "/" << "Nome della cartella da salvare non valido.";
+        QTest::newRow("radice") << "/" << "La cartella dei documenti si trova dentro la cartella da salvare.";
     }
 
     void copiaCartellaRifiuti()
@@ -184,7 +184,7 @@ private slots:
         p.caricaModoServer();
         QDir().mkpath(Stato().CartellaDocumenti + QStringLiteral("/vecchia"));
         const QString percorso = cartella.isEmpty() || cartella.startsWith(QLatin1Char('/')) ? cartella : p.percorso(cartella);
-        QVERIFY(!CopiaCartella(percorso));
+        QVERIFY(!CopiaCartella(percorso, Stato().CartellaDocumenti + QStringLiteral("/copia")));
         QCOMPARE(r.testi(), QStringList{messaggio});
         QCOMPARE(r.ultimo().icona, Icona::Critica);
     }
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(QDir().mkpath(sorgente + QStringLiteral("/sotto/PDF")));
         QVERIFY(QFile::link(sorgente + QStringLiteral("/sotto"), p.percorso(QStringLiteral("collegamento"))));
         Stato().CartellaDocumenti = p.percorso(QStringLiteral("collegamento/PDF"));
-        QVERIFY(!CopiaCartella(sorgente));
+        QVERIFY(!CopiaCartella(sorgente, Stato().CartellaDocumenti + QStringLiteral("/sorgente")));
         QCOMPARE(r.testi(), QStringList{QStringLiteral("La cartella dei documenti si trova dentro la cartella da salvare.")});
         QVERIFY(!QFileInfo::exists(sorgente + QStringLiteral("/sotto/PDF/sorgente")));
     }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// A folder inside the archive folder where a folder filing makes its copy
+// before it takes the write lock, so a long copy never holds up the other
+// stations. A lock file beside it tells a living copy from the leftover of a
+// killed one. Removed, with what it holds, when the object goes.
+class CartellaDiCopia
+{
+public:
+    // Throws Errore when the archive folder cannot take it.
+    explicit CartellaDiCopia(const QString &cartellaArchivio);
+    ~CartellaDiCopia();
+    CartellaDiCopia(const CartellaDiCopia &) = delete;
+    CartellaDiCopia &operator=(const CartellaDiCopia &) = delete;
+
+    // Where the folder is copied (made by the copy).
+    QString copia() const;
+    // Where the entries a filing replaced wait for its commit.
+    QString sostituiti() const;
+
+    // Removes the copy folders whose station is gone.
+    static void PulisciAbbandonate(const QString &cartellaArchivio);
+
+private:
+    void rilascia();
+
+    QString m_radice;
+    int m_blocco = -1;
+};

@@ -1,0 +1,134 @@
+#include "ImportazioneCartella.h"
+
+#include "Connessione.h"
+#include "DateDb.h"
+#include "ElencoImportazione.h"
+#include "ErroriArchiviazione.h"
+#include "Orologio.h"
+#include "Percorsi.h"
+#include "Protocollo.h"
+#include "TransazioneArchiviazione.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace ErroriArchiviazione;
+
+namespace
+{
+enum class EsitoFile { Archiviato, GiaArchiviato, Problemi };
+
+// One file in its own transaction. Only beginning it or the duplicate check
+// failing is thrown: the database is unusable for every file.
+EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &parametri, const QString &nome,
+                       QString &protocollo, QString &data)
+{
+    if (NomeDiProtocolloFuturo(nome))
+        return EsitoFile::Problemi;
+    TransazioneArchiviazione transazione(connessione);
+    if (TrovaFileArchiviato(connessione, nome, protocollo, data))
+        return EsitoFile::GiaArchiviato;
+    try {
+        connessione.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES (?, ?, ?)"),
+                           {nome, DataIso(Oggi()), NuovoProtocollo(connessione)});
+        transazione.CopiaNellArchivio(UnisciPercorso(parametri.Cartella, nome), parametri.CartellaDocumenti, nome);
+        transazione.Conferma();
+    } catch (const Errore &) {
+        return EsitoFile::Problemi;
+    }
+    return EsitoFile::Archiviato;
+}
+} // namespace
+
+bool NomeDiProtocolloFuturo(const QString &nome)
+{
+    static const QRegularExpression forma(QStringLiteral("^[0-9]+_([0-9]+)\\."));
+    const QRegularExpressionMatch m = forma.match(nome);
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    const qint64 anno = m.captured(1).toLongLong(&ok);
+    return !ok || anno >= Oggi().year();
+}
+
+bool TrovaFileArchiviato(Connessione &connessione, const QString &nome, QString &protocollo, QString &dataArchivio)
+{
+    QSqlQuery q = connessione.Esegui(
+        QStringLiteral("SELECT Protocollo, DataArchivio FROM Posta WHERE Stampa = ? ORDER BY rowid LIMIT 1"), {nome});
+    if (!q.next())
+        return false;
+    protocollo = q.value(0).isNull() ? QString() : q.value(0).toString();
+    dataArchivio = IsoATesto(q.value(1));
+    return true;
+}
+
+EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const std::atomic<bool> &interrompi,
+                                  const AvanzamentoImportazione &avanzamento)
+{
+    const QFileInfo cartella(parametri.Cartella);
+    if (DentroCartella(cartella.absoluteFilePath(), parametri.CartellaDocumenti))
+        throw Errore(DocumentoNellArchivio, QStringLiteral("La cartella da importare è la cartella dei documenti o si "
+                                                           "trova al suo interno: nessun file è stato importato."));
+    if (!cartella.isDir() || !cartella.isReadable() || !cartella.isExecutable())
+        throw Errore(AccessoNegato, QStringLiteral("Impossibile leggere la cartella %1.")
+                                        .arg(QDir::toNativeSeparators(parametri.Cartella)));
+    // Regular files only: reading a pipe or a device would never end.
+    QStringList nomi;
+    for (const QFileInfo &voce : QDir(parametri.Cartella).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (voce.isFile())
+            nomi.append(voce.fileName());
+    }
+
+    ElencoImportazione elenco(parametri.FileElenco);
+    elenco.Riga(QStringLiteral("elenco file elaborati:"));
+    elenco.Riga();
+    EsitoImportazione esito;
+    // The list keeps what was filed even when the import cannot go on.
+    auto chiudi = [&] {
+        elenco.Riga(esito.Archiviati > 0
+                        ? QStringLiteral("Archiviati n.%1 nuovi files.").arg(esito.Archiviati)
+                        : QStringLiteral("Nessun nuovo file archiviato."));
+        elenco.Conferma();
+    };
+    try {
+        Connessione connessione(parametri.StringaConnessione);
+        const qint64 totale = nomi.size();
+        for (qint64 fatti = 0; fatti < totale; ++fatti) {
+            if (interrompi) {
+                esito.Interrotta = true;
+                break;
+            }
+            const QString &nome = nomi.at(fatti);
+            if (avanzamento)
+                avanzamento(fatti, totale, nome);
+            elenco.Riga(UnisciPercorso(parametri.Cartella, nome));
+            QString protocollo;
+            QString data;
+            switch (ArchiviaFile(connessione, parametri, nome, protocollo, data)) {
+            case EsitoFile::Archiviato:
+                ++esito.Archiviati;
+                break;
+            case EsitoFile::GiaArchiviato:
+                elenco.Riga(QStringLiteral("il file di nome: ") + nome
+                            + QStringLiteral(" Risulta essere stato precedentemente archiviato con N.protocollo: ")
+                            + protocollo + QStringLiteral(" del ") + data + QLatin1Char('.'));
+                break;
+            case EsitoFile::Problemi:
+                elenco.Riga(QStringLiteral("Problemi nell'archiviazione del file: ") + nome + QLatin1Char('.'));
+                break;
+            }
+            elenco.Riga();
+        }
+        if (avanzamento)
+            avanzamento(totale, totale, QString());
+    } catch (const Errore &) {
+        try {
+            chiudi();
+        } catch (const Errore &) {
+        }
+        throw;
+    }
+    chiudi();
+    return esito;
+}

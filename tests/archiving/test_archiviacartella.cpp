@@ -1,0 +1,341 @@
+#include "Archiviazione.h"
+#include "BancoArchiviazione.h"
+#include "CartellaDiCopia.h"
+#include "Connessione.h"
+#include "ErroriArchiviazione.h"
+#include "LimiteDimensioneFile.h"
+#include "RegistratoreMessaggi.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <latch>
+#include <optional>
+#include <thread>
+
+namespace
+{
+void scrivi(const QString &percorso, const QByteArray &dati)
+{
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+}
+
+// Every entry under a folder with its bytes ("/" after a folder's name).
+QMap<QString, QByteArray> albero(const QString &cartella)
+{
+    QMap<QString, QByteArray> voci;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        const QString relativo = QDir(cartella).relativeFilePath(fi.filePath());
+        if (fi.isDir()) {
+            voci.insert(relativo + QLatin1Char('/'), {});
+        } else {
+            QFile f(fi.filePath());
+            f.open(QIODevice::ReadOnly);
+            voci.insert(relativo, f.readAll());
+        }
+    }
+    return voci;
+}
+
+// A folder with subfolders, a hidden file and bytes of every value.
+QString sorgenteAlbero(const BancoArchiviazione &banco, const QString &nome)
+{
+    const QString radice = QFileInfo(banco.sorgente(QStringLiteral("segnaposto"))).path() + QLatin1Char('/') + nome;
+    QByteArray binario;
+    for (int i = 0; i < 256; ++i)
+        binario.append(char(i));
+    scrivi(radice + QStringLiteral("/contratto.pdf"), "pdf di prova");
+    scrivi(radice + QStringLiteral("/.nascosto"), "nascosto");
+    scrivi(radice + QStringLiteral("/2006/marzo/dati.bin"), binario.repeated(300));
+    scrivi(radice + QStringLiteral("/l'allegato.txt"), "testo\r\n");
+    QDir().mkpath(radice + QStringLiteral("/vuota"));
+    return radice;
+}
+
+CartellaDaArchiviare cartella(const BancoArchiviazione &banco, const QString &sorgente)
+{
+    CartellaDaArchiviare c;
+    c.Sorgente = sorgente;
+    c.NomeCartella = QFileInfo(sorgente).fileName();
+    c.CartellaDocumenti = banco.archivio();
+    c.Dati.tipo = QStringLiteral("Contratto");
+    c.Dati.DataArchivio = QStringLiteral("01/03/2006");
+    c.Dati.Argomento = QFileInfo(sorgente).fileName();
+    return c;
+}
+
+qint64 numeroErrore(Connessione &c, const CartellaDaArchiviare &d, QString *descrizione = nullptr)
+{
+    try {
+        ArchiviaCartella(c, d);
+    } catch (const Errore &e) {
+        if (descrizione)
+            *descrizione = e.Descrizione();
+        return e.Numero();
+    }
+    return 0;
+}
+} // namespace
+
+class TestArchiviaCartella : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void archiviaLAlberoConIlNomeScritto()
+    {
+        BancoArchiviazione banco;
+        const QString sorgente = sorgenteAlbero(banco, QStringLiteral("L'Aquila"));
+        const auto prima = albero(sorgente);
+        CartellaDaArchiviare d = cartella(banco, sorgente);
+        d.NomeCartella = QStringLiteral("Aquila 2006");
+        Connessione c(banco.stringa());
+        const std::optional<EsitoArchiviazione> esito = ArchiviaCartella(c, d);
+        QVERIFY(esito);
+        QCOMPARE(esito->Protocollo, QStringLiteral("1/2006"));
+        QCOMPARE(esito->Stampa, QStringLiteral("Aquila 2006"));
+        // The copy bears the name of the row, never the folder's own.
+        QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("Aquila 2006")});
+        QCOMPARE(albero(banco.archivio() + QStringLiteral("/Aquila 2006")), prima);
+        QCOMPARE(albero(sorgente), prima);
+        QSqlQuery q = c.Esegui(QStringLiteral("SELECT Stampa, Argomento, tipo, Protocollo, DataArchivio, Percorso FROM Posta"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Aquila 2006"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("L'Aquila"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("Contratto"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("1/2006"));
+        QCOMPARE(q.value(4).toString(), QStringLiteral("2006-03-01"));
+        QVERIFY(q.value(5).isNull());
+        QVERIFY(!q.next());
+    }
+
+    // Refused before anything is copied: no row, counter and archive unchanged.
+    void rifiuti_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<qint64>("numero");
+        QTest::addColumn<QString>("descrizione");
+        QTest::newRow("stesso nome e argomento") << "doppia" << ErroriArchiviazione::CartellaGiaArchiviata
+                                                 << "La cartella risulta archiviata in data: 20/02/2006 n. protocollo: 3/2006";
+        QTest::newRow("riga senza protocollo") << "senzaProtocollo" << ErroriArchiviazione::CartellaGiaArchiviata
+                                               << "La cartella risulta già archiviata.";
+        QTest::newRow("nome di un documento archiviato") << "documento" << ErroriArchiviazione::FileArchivioOccupato
+                                                         << "Nella cartella dei documenti esiste già Contratti di un "
+                                                            "documento archiviato: la cartella non è stata archiviata.";
+        QTest::newRow("cartella sparita") << "sparita" << ErroriArchiviazione::CartellaNonSalvata
+                                          << "Impossibile salvare la cartella selezionata.";
+        QTest::newRow("dentro l'archivio") << "nellArchivio" << ErroriArchiviazione::CartellaNonSalvata
+                                           << "Impossibile salvare la cartella selezionata.";
+        QTest::newRow("radice") << "radice" << ErroriArchiviazione::CartellaNonSalvata
+                                << "Impossibile salvare la cartella selezionata.";
+        for (const char *nome : {"a/b", "a\\b", "..", "."})
+            QTest::newRow(qPrintable(QStringLiteral("nome %1").arg(QLatin1String(nome))))
+                << QString::fromLatin1(nome) << ErroriArchiviazione::NomeDocumentoNonValido << QString();
+        QTest::newRow("nome con NUL") << QStringLiteral("a") + QChar(0) << ErroriArchiviazione::NomeDocumentoNonValido
+                                      << QString();
+        QTest::newRow("nome vuoto") << QString() << ErroriArchiviazione::NomeDocumentoNonValido << QString();
+    }
+
+    void rifiuti()
+    {
+        QFETCH(QString, caso);
+        QFETCH(qint64, numero);
+        QFETCH(QString, descrizione);
+        BancoArchiviazione banco;
+        RegistratoreMessaggi messaggi;
+        banco.esegui(QStringLiteral("INSERT INTO Protocollo VALUES (3, 2006)"));
+        const QString sorgente = sorgenteAlbero(banco, QStringLiteral("Contratti"));
+        const auto prima = albero(sorgente);
+        CartellaDaArchiviare d = cartella(banco, sorgente);
+        if (caso == QLatin1String("doppia"))
+            banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Argomento, DataArchivio, Protocollo) "
+                                        "VALUES ('Contratti', 'Contratti', '2006-02-20', '3/2006')"));
+        else if (caso == QLatin1String("senzaProtocollo"))
+            banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Argomento) VALUES ('Contratti', 'Contratti')"));
+        else if (caso == QLatin1String("documento"))
+            banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Argomento, DataArchivio, Protocollo) "
+                                        "VALUES ('Contratti', 'Altro', '2006-02-20', '3/2006')"));
+        else if (caso == QLatin1String("sparita"))
+            d.Sorgente += QStringLiteral("-sparita");
+        else if (caso == QLatin1String("nellArchivio"))
+            d.Sorgente = banco.archivio();
+        else if (caso == QLatin1String("radice"))
+            d.Sorgente = QStringLiteral("/"), d.NomeCartella = QStringLiteral("radice");
+        else
+            d.NomeCartella = caso;
+        const QStringList primaArchivio = banco.fileArchivio();
+        const QString righe = banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta"));
+        Connessione c(banco.stringa());
+        QString trovata;
+        QCOMPARE(numeroErrore(c, d, &trovata), numero);
+        if (!descrizione.isEmpty())
+            QCOMPARE(trovata, descrizione);
+        if (caso == QLatin1String("sparita"))
+            QCOMPARE(messaggi.testi(), QStringList{QStringLiteral("Percorso cartella da salvare inesistente.")});
+        QVERIFY(!c.InTransazione());
+        QCOMPARE(banco.contatore(), QStringLiteral("3/2006"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), righe);
+        QCOMPARE(banco.fileArchivio(), primaArchivio);
+        QCOMPARE(albero(sorgente), prima);
+    }
+
+    // Failures after the copy began: the rollback leaves the archive as it was,
+    // also a leftover of an earlier attempt that the copy was merged into.
+    void annullamenti_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<qint64>("numero");
+        QTest::newRow("file illeggibile a metà copia") << "illeggibile" << qint64(ErroriArchiviazione::CartellaNonSalvata);
+        QTest::newRow("disco pieno") << "pieno" << qint64(ErroriArchiviazione::CartellaNonSalvata);
+        QTest::newRow("riga rifiutata da un trigger") << "trigger" << ErroreVincolo;
+        QTest::newRow("contatore al massimo") << "massimo" << qint64(6);
+    }
+
+    void annullamenti()
+    {
+        QFETCH(QString, caso);
+        QFETCH(qint64, numero);
+        for (const bool avanzoPrecedente : {false, true}) {
+            BancoArchiviazione banco;
+            banco.esegui(QStringLiteral("INSERT INTO Protocollo VALUES (4, 2006)"));
+            const QString sorgente = sorgenteAlbero(banco, QStringLiteral("Contratti"));
+            CartellaDaArchiviare d = cartella(banco, sorgente);
+            d.Dati.DatiAnagrafica = QStringList{"C1", "Rossi Srl", "", "", "", "", "", ""};
+            if (avanzoPrecedente) {
+                scrivi(banco.archivio() + QStringLiteral("/Contratti/contratto.pdf"), "vecchio");
+                scrivi(banco.archivio() + QStringLiteral("/Contratti/solo qui.txt"), "resta");
+                scrivi(banco.archivio() + QStringLiteral("/Contratti/2006"), "un file dove va una cartella");
+            }
+            std::optional<LimiteDimensioneFile> limite;
+            if (caso == QLatin1String("illeggibile"))
+                QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), sorgente + QStringLiteral("/2006/memoria")));
+            else if (caso == QLatin1String("pieno"))
+                scrivi(sorgente + QStringLiteral("/grande.bin"), QByteArray(2 << 20, 'g'));
+            else if (caso == QLatin1String("trigger"))
+                banco.esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON Posta "
+                                            "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END"));
+            else
+                banco.esegui(QStringLiteral("UPDATE Protocollo SET Numero = 2147483647"));
+            const auto primaArchivio = albero(banco.archivio());
+            const auto primaSorgente = albero(sorgente);
+            const QString contatore = banco.contatore();
+            Connessione c(banco.stringa());
+            {
+                if (caso == QLatin1String("pieno"))
+                    limite.emplace(1 << 20);
+                QCOMPARE(numeroErrore(c, d), numero);
+                limite.reset();
+            }
+            QVERIFY(!c.InTransazione());
+            QCOMPARE(banco.contatore(), contatore);
+            QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
+            QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM anagrafica")), QStringLiteral("0"));
+            QCOMPARE(albero(banco.archivio()), primaArchivio);
+            QCOMPARE(albero(sorgente), primaSorgente);
+        }
+    }
+
+    // What a killed attempt left under the name is merged into as a copy of old.
+    void avanzoNonRiferitoUnito()
+    {
+        BancoArchiviazione banco;
+        const QString sorgente = sorgenteAlbero(banco, QStringLiteral("Contratti"));
+        scrivi(banco.archivio() + QStringLiteral("/Contratti/contratto.pdf"), "vecchio");
+        scrivi(banco.archivio() + QStringLiteral("/Contratti/solo qui.txt"), "resta");
+        Connessione c(banco.stringa());
+        QVERIFY(ArchiviaCartella(c, cartella(banco, sorgente)));
+        auto atteso = albero(sorgente);
+        atteso.insert(QStringLiteral("solo qui.txt"), "resta");
+        QCOMPARE(albero(banco.archivio() + QStringLiteral("/Contratti")), atteso);
+        QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("Contratti")});
+    }
+
+    void copiaInterrottaNonLasciaNulla()
+    {
+        BancoArchiviazione banco;
+        const QString sorgente = sorgenteAlbero(banco, QStringLiteral("Contratti"));
+        Connessione c(banco.stringa());
+        int chiamate = 0;
+        const auto esito = ArchiviaCartella(c, cartella(banco, sorgente),
+                                            [&](qint64 fatti, qint64 totale, const QString &) {
+                                                return fatti <= totale && ++chiamate < 3;
+                                            });
+        QVERIFY(!esito);
+        QCOMPARE(chiamate, 3);
+        QVERIFY(banco.fileArchivio().isEmpty());
+        QCOMPARE(banco.contatore(), QString());
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
+    }
+
+    // Copy folders of stations killed while copying go; a living one stays.
+    void avanziDiCopieInterrotteRimossi()
+    {
+        BancoArchiviazione banco;
+        const QString morta = banco.archivio() + QStringLiteral("/.copia-cartella-morta");
+        scrivi(morta + QStringLiteral("/copia/a.pdf"), "a");
+        scrivi(morta + QStringLiteral(".lock"), QByteArray());
+        scrivi(banco.archivio() + QStringLiteral("/.copia-cartella-senzablocco/copia/b.pdf"), "b");
+        const CartellaDiCopia viva(banco.archivio());
+        scrivi(viva.copia() + QStringLiteral("/c.pdf"), "c");
+        const QStringList vive = banco.fileArchivio();
+        QCOMPARE(vive.size(), 5);
+
+        Connessione c(banco.stringa());
+        QVERIFY(ArchiviaCartella(c, cartella(banco, sorgenteAlbero(banco, QStringLiteral("Contratti")))));
+        QStringList attesi{QStringLiteral("Contratti")};
+        for (const QString &voce : vive) {
+            if (!voce.contains(QLatin1String("morta")) && !voce.contains(QLatin1String("senzablocco")))
+                attesi.append(voce);
+        }
+        attesi.sort();
+        QCOMPARE(banco.fileArchivio(), attesi);
+        QVERIFY(QFileInfo::exists(viva.copia() + QStringLiteral("/c.pdf")));
+    }
+
+    // Both stations copy at once and meet at the write lock: one row, one copy.
+    void dueConnessioniUnaSolaArchiviazione()
+    {
+        BancoArchiviazione banco;
+        RegistratoreMessaggi messaggi;
+        const QString stringa = banco.stringa();
+        const CartellaDaArchiviare d = cartella(banco, sorgenteAlbero(banco, QStringLiteral("Contratti")));
+        std::latch copiate(2);
+        QString esiti[2];
+        auto archivia = [&](int i) {
+            try {
+                Connessione c(stringa);
+                // Both prechecks pass before either copy is finished.
+                const auto esito = ArchiviaCartella(c, d, [&](qint64 fatti, qint64 totale, const QString &) {
+                    if (fatti == totale)
+                        copiate.arrive_and_wait();
+                    return true;
+                });
+                esiti[i] = esito ? esito->Protocollo : QStringLiteral("interrotta");
+            } catch (const Errore &e) {
+                esiti[i] = QString::number(e.Numero());
+            }
+        };
+        std::thread primo(archivia, 0);
+        std::thread secondo(archivia, 1);
+        primo.join();
+        secondo.join();
+        QCOMPARE(QSet<QString>({esiti[0], esiti[1]}), QSet<QString>({QStringLiteral("1/2006"), QStringLiteral("1001")}));
+        QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("Contratti")});
+        QCOMPARE(albero(banco.archivio() + QStringLiteral("/Contratti")), albero(d.Sorgente));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
+        QCOMPARE(banco.contatore(), QStringLiteral("1/2006"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiviaCartella)
+#include "test_archiviacartella.moc"

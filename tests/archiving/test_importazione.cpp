@@ -1,0 +1,257 @@
+#include "BancoArchiviazione.h"
+#include "Connessione.h"
+#include "ErroriArchiviazione.h"
+#include "ImportazioneCartella.h"
+#include "StatoCondiviso.h"
+#include "StringaConnessione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace
+{
+void scrivi(const QString &percorso, const QByteArray &dati)
+{
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+}
+
+QByteArray leggi(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)");
+}
+
+// The list as the user reads it: UTF-8 lines ended by CR LF.
+QByteArray righe(const QStringList &testo)
+{
+    return (testo.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+class Importazione
+{
+public:
+    explicit Importazione(const BancoArchiviazione &banco)
+    {
+        parametri.Cartella = cartella.path();
+        parametri.CartellaDocumenti = banco.archivio();
+        parametri.StringaConnessione = banco.stringa();
+        parametri.FileElenco = UnisciCartellaProgramma(QStringLiteral("ElencoFileImp.txt"));
+    }
+
+    static QString UnisciCartellaProgramma(const QString &nome) { return Stato().CartellaProgramma + QLatin1Char('/') + nome; }
+
+    QString file(const QString &nome, const QByteArray &dati = "dati")
+    {
+        const QString percorso = cartella.filePath(nome);
+        scrivi(percorso, dati);
+        return percorso;
+    }
+
+    EsitoImportazione esegui(qint64 fermaDopo = -1)
+    {
+        std::atomic<bool> interrompi = false;
+        return ImportaCartella(parametri, interrompi, [&](qint64 fatti, qint64, const QString &) {
+            if (fatti == fermaDopo)
+                interrompi = true;
+        });
+    }
+
+    QByteArray elenco() const { return leggi(parametri.FileElenco); }
+
+    QTemporaryDir cartella;
+    ParametriImportazione parametri;
+};
+} // namespace
+
+class TestImportazione : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importaEPoiRiconosceGliArchiviati()
+    {
+        BancoArchiviazione banco;
+        Importazione imp(banco);
+        imp.file(QStringLiteral("c.txt"), "ccc");
+        imp.file(QStringLiteral("a.pdf"), "aaa");
+        imp.file(QStringLiteral("b.doc"), "bbb");
+        imp.file(QStringLiteral("sotto/d.pdf"), "ddd");
+        const QString c = imp.cartella.path();
+
+        EsitoImportazione esito = imp.esegui();
+        QCOMPARE(esito.Archiviati, 3);
+        QVERIFY(!esito.Interrotta);
+        QCOMPARE(imp.elenco(), righe({"elenco file elaborati:", "", c + "/a.pdf", "", c + "/b.doc", "", c + "/c.txt", "",
+                                      "Archiviati n.3 nuovi files."}));
+        QCOMPARE(banco.fileArchivio(), (QStringList{"a.pdf", "b.doc", "c.txt"}));
+        QCOMPARE(leggi(banco.archivio() + QStringLiteral("/b.doc")), QByteArray("bbb"));
+        Connessione conn(banco.stringa());
+        QSqlQuery q = conn.Esegui(QStringLiteral(
+            "SELECT Stampa, Protocollo, DataArchivio, Percorso, tipo, Argomento FROM Posta ORDER BY rowid"));
+        for (const QString &atteso : QStringList{"a.pdf", "b.doc", "c.txt"}) {
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), atteso);
+            QCOMPARE(q.value(1).toString(), QStringLiteral("%1/2006").arg(atteso.at(0).unicode() - 'a' + 1));
+            QCOMPARE(q.value(2).toString(), QStringLiteral("2006-03-01"));
+            for (int i = 3; i < 6; ++i)
+                QVERIFY(q.value(i).isNull());
+        }
+
+        esito = imp.esegui();
+        QCOMPARE(esito.Archiviati, 0);
+        QStringList attese{"elenco file elaborati:", ""};
+        for (const QString &nome : QStringList{"a.pdf", "b.doc", "c.txt"})
+            attese << c + "/" + nome
+                   << QStringLiteral("il file di nome: %1 Risulta essere stato precedentemente archiviato con "
+                                     "N.protocollo: %2/2006 del 01/03/2006.")
+                          .arg(nome)
+                          .arg(nome.at(0).unicode() - 'a' + 1)
+                   << "";
+        attese << "Nessun nuovo file archiviato.";
+        QCOMPARE(imp.elenco(), righe(attese));
+        QCOMPARE(banco.contatore(), QStringLiteral("3/2006"));
+        QVERIFY(!QFileInfo::exists(imp.parametri.FileElenco + QStringLiteral(".tmp")));
+    }
+
+    void cartellaVuota()
+    {
+        BancoArchiviazione banco;
+        Importazione imp(banco);
+        QCOMPARE(imp.esegui().Archiviati, 0);
+        QCOMPARE(imp.elenco(), righe({"elenco file elaborati:", "", "Nessun nuovo file archiviato."}));
+    }
+
+    // One file beside two good ones: its lines, and the others filed all the same.
+    void casiDiUnFile_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QStringList>("righeDelFile");
+        QTest::addColumn<bool>("archiviato");
+        const QString gia = QStringLiteral("il file di nome: %1 Risulta essere stato precedentemente archiviato con N.protocollo: %2 del %3.");
+        const QString problemi = QStringLiteral("Problemi nell'archiviazione del file: %1.");
+        QTest::newRow("riga con un percorso") << "percorso" << "m.pdf" << QStringList{gia.arg("m.pdf", "9/2005", "03/04/2005")} << false;
+        QTest::newRow("riga senza protocollo") << "senzaProtocollo" << "m.pdf" << QStringList{gia.arg("m.pdf", "", "")} << false;
+        QTest::newRow("apostrofo") << "" << "l'offerta.pdf" << QStringList{} << true;
+        QTest::newRow("file illeggibile") << "illeggibile" << "m.pdf" << QStringList{problemi.arg("m.pdf")} << false;
+        QTest::newRow("nome di un protocollo futuro") << "" << "7_2006.pdf" << QStringList{problemi.arg("7_2006.pdf")} << false;
+        QTest::newRow("nome di un protocollo passato") << "" << "7_2005.pdf" << QStringList{} << true;
+        QTest::newRow("barra rovescia nel nome") << "" << "a\\b.pdf" << QStringList{problemi.arg("a\\b.pdf")} << false;
+        QTest::newRow("fifo saltata") << "fifo" << "m.pdf" << QStringList{} << false;
+    }
+
+    void casiDiUnFile()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, nome);
+        QFETCH(QStringList, righeDelFile);
+        QFETCH(bool, archiviato);
+        BancoArchiviazione banco;
+        Importazione imp(banco);
+        imp.file(QStringLiteral("0.pdf"));
+        imp.file(QStringLiteral("z.pdf"));
+        const QString percorso = imp.cartella.filePath(nome);
+        if (caso == QLatin1String("percorso"))
+            banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Percorso, Protocollo, DataArchivio) "
+                                        "VALUES ('m.pdf', '/altrove', '9/2005', '2005-04-03')"));
+        else if (caso == QLatin1String("senzaProtocollo"))
+            banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa) VALUES ('m.pdf')"));
+        if (caso == QLatin1String("illeggibile"))
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), percorso));
+        else if (caso == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(percorso).constData(), 0600), 0);
+        else
+            imp.file(nome, "contenuto");
+        const QString righePrima = banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta"));
+
+        const EsitoImportazione esito = imp.esegui();
+        const QString c = imp.cartella.path();
+        QStringList attese{"elenco file elaborati:", "", c + "/0.pdf", ""};
+        if (caso != QLatin1String("fifo"))
+            attese << c + "/" + nome << righeDelFile << "";
+        attese << c + "/z.pdf" << "" << QStringLiteral("Archiviati n.%1 nuovi files.").arg(archiviato ? 3 : 2);
+        QCOMPARE(QString::fromUtf8(imp.elenco()), QString::fromUtf8(righe(attese)));
+        QCOMPARE(esito.Archiviati, archiviato ? 3 : 2);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")),
+                 QString::number(righePrima.toInt() + esito.Archiviati));
+        QCOMPARE(banco.contatore(), QStringLiteral("%1/2006").arg(esito.Archiviati));
+        if (archiviato)
+            QCOMPARE(leggi(banco.archivio() + QLatin1Char('/') + nome), QByteArray("contenuto"));
+        else
+            QVERIFY(!QFileInfo::exists(banco.archivio() + QLatin1Char('/') + nome));
+        QVERIFY(!banco.fileArchivio().join(QLatin1Char(' ')).contains(QLatin1String(".tmp")));
+    }
+
+    void interrottaDopoAlcuniFile()
+    {
+        BancoArchiviazione banco;
+        Importazione imp(banco);
+        for (const char *nome : {"1.pdf", "2.pdf", "3.pdf", "4.pdf", "5.pdf"})
+            imp.file(QString::fromLatin1(nome));
+        // Asked while the third file is in hand: that one is finished.
+        const EsitoImportazione esito = imp.esegui(2);
+        QVERIFY(esito.Interrotta);
+        QCOMPARE(esito.Archiviati, 3);
+        QCOMPARE(banco.fileArchivio(), (QStringList{"1.pdf", "2.pdf", "3.pdf"}));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("3"));
+        const QString c = imp.cartella.path();
+        QCOMPARE(imp.elenco(), righe({"elenco file elaborati:", "", c + "/1.pdf", "", c + "/2.pdf", "", c + "/3.pdf",
+                                      "", "Archiviati n.3 nuovi files."}));
+    }
+
+    // The import cannot go on: refused before anything, or stopped with the
+    // list closed and the previous list never half replaced.
+    void erroriCheFermano_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<qint64>("numero");
+        QTest::addColumn<QByteArray>("elenco");
+        QTest::newRow("la cartella dei documenti") << "archivio" << ErroriArchiviazione::DocumentoNellArchivio << QByteArray("precedente");
+        QTest::newRow("dentro la cartella dei documenti") << "dentro" << ErroriArchiviazione::DocumentoNellArchivio << QByteArray("precedente");
+        QTest::newRow("elenco che non si può creare") << "elenco" << ErroriArchiviazione::AccessoNegato << QByteArray("(manca)");
+        QTest::newRow("database che non si apre") << "database" << ErroreDatabase
+                                                  << righe({"elenco file elaborati:", "", "Nessun nuovo file archiviato."});
+    }
+
+    void erroriCheFermano()
+    {
+        QFETCH(QString, caso);
+        QFETCH(qint64, numero);
+        QFETCH(QByteArray, elenco);
+        BancoArchiviazione banco;
+        Importazione imp(banco);
+        imp.file(QStringLiteral("a.pdf"));
+        scrivi(imp.parametri.FileElenco, "precedente");
+        if (caso == QLatin1String("archivio"))
+            imp.parametri.Cartella = banco.archivio() + QLatin1Char('/');
+        else if (caso == QLatin1String("dentro"))
+            QDir().mkpath(imp.parametri.Cartella = banco.archivio() + QStringLiteral("/sotto"));
+        else if (caso == QLatin1String("elenco"))
+            imp.parametri.FileElenco = Importazione::UnisciCartellaProgramma(QStringLiteral("manca/ElencoFileImp.txt"));
+        else
+            imp.parametri.StringaConnessione =
+                CostruisciStringaConnessione(Importazione::UnisciCartellaProgramma(QStringLiteral("manca.mdb")));
+        const QStringList primaArchivio = banco.fileArchivio();
+        try {
+            imp.esegui();
+            QFAIL("l'importazione non si è fermata");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), numero);
+        }
+        QCOMPARE(imp.elenco(), elenco);
+        QCOMPARE(banco.fileArchivio(), primaArchivio);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportazione)
+#include "test_importazione.moc"
