@@ -12,6 +12,7 @@ inline constexpr qint64 DocumentoGiaArchiviato = 1004;
 inline constexpr qint64 DocumentoNellArchivio = 1005;
 inline constexpr qint64 FileArchivioOccupato = 1006;
 inline constexpr qint64 NomeDocumentoNonValido = 1007;
+inline constexpr qint64 ProtocolloGiaAssegnato = 1008;
 
 // File errors, numbered as the run-time errors users of the program know.
 inline constexpr qint64 FileNonTrovato = 53;

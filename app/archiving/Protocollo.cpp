@@ -1,6 +1,7 @@
 #include "Protocollo.h"
 
 #include "Connessione.h"
+#include "ErroriArchiviazione.h"
 #include "Orologio.h"
 
 #include <QFileInfo>
@@ -34,20 +35,39 @@ void ScriviProtocollo(Connessione &connessione, qint32 numero, qint32 anno)
         connessione.Esegui(QStringLiteral("UPDATE Protocollo SET Numero = ?, anno = ?"), {numero, anno});
 }
 
-QString NuovoProtocollo(Connessione &connessione)
+std::optional<NumeroProtocollo> ProssimoProtocollo(const ContatoreProtocollo &contatore, qint32 annoCorrente)
 {
-    const ContatoreProtocollo c = LeggiProtocollo(connessione);
-    const qint32 annoCorrente = Oggi().year();
     bool numerico = false;
-    const qint32 annoRegistrato = c.anno.trimmed().toInt(&numerico);
+    const qint32 annoRegistrato = contatore.anno.trimmed().toInt(&numerico);
     qint32 numero = 1;
     if (!numerico || annoRegistrato == annoCorrente) {
-        if (c.Numero == std::numeric_limits<qint32>::max())
-            throw Errore(6, QStringLiteral("Overflow: i numeri di protocollo dell'anno sono esauriti."));
-        numero = c.Numero + 1;
+        if (contatore.Numero == std::numeric_limits<qint32>::max())
+            return std::nullopt;
+        numero = contatore.Numero + 1;
     }
-    ScriviProtocollo(connessione, numero, annoCorrente);
-    return QString::number(numero) + QLatin1Char('/') + QString::number(annoCorrente);
+    return NumeroProtocollo{numero, annoCorrente};
+}
+
+bool ProtocolloUsato(Connessione &connessione, const QString &protocollo)
+{
+    return connessione.Esegui(QStringLiteral("SELECT 1 FROM Posta WHERE Protocollo = ? LIMIT 1"), {protocollo}).next();
+}
+
+QString NuovoProtocollo(Connessione &connessione)
+{
+    const qint32 annoCorrente = Oggi().year();
+    const std::optional<NumeroProtocollo> prossimo = ProssimoProtocollo(LeggiProtocollo(connessione), annoCorrente);
+    if (!prossimo)
+        throw Errore(6, QStringLiteral("Overflow: i numeri di protocollo dell'anno sono esauriti."));
+    // A counter set back (or to another year) would hand out a number again.
+    const QString protocollo = prossimo->Testo();
+    if (ProtocolloUsato(connessione, protocollo))
+        throw Errore(ErroriArchiviazione::ProtocolloGiaAssegnato,
+                     QStringLiteral("Il numero di protocollo %1 è già assegnato a un documento archiviato: "
+                                    "controllare il contatore del protocollo nelle impostazioni.")
+                         .arg(protocollo));
+    ScriviProtocollo(connessione, prossimo->Numero, prossimo->Anno);
+    return protocollo;
 }
 
 QString NomeFileArchivio(const QString &protocollo, const QString &nomeSorgente)

@@ -204,6 +204,27 @@ private slots:
         QVERIFY(QFileInfo::exists(d.Sorgente));
     }
 
+    // A counter set back to an earlier year restarts the count at 1: the
+    // filing is refused instead of giving 1/2006 a second time.
+    void numeroGiaAssegnatoRifiutato()
+    {
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO Protocollo VALUES (60, 2005)"));
+        for (const char *p : {"1/2006", "2/2006"})
+            banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Protocollo) VALUES ('altro.pdf', ?)"), {QLatin1String(p)});
+        const DocumentoDaArchiviare d = documento(banco, banco.sorgente(QStringLiteral("offerta.pdf")));
+        const QStringList primaArchivio = banco.fileArchivio();
+        Connessione c(banco.stringa());
+        QString descrizione;
+        QCOMPARE(numeroErrore(c, d, &descrizione), ErroriArchiviazione::ProtocolloGiaAssegnato);
+        QCOMPARE(descrizione, QStringLiteral("Il numero di protocollo 1/2006 è già assegnato a un documento archiviato: "
+                                             "controllare il contatore del protocollo nelle impostazioni."));
+        QVERIFY(!c.InTransazione());
+        QCOMPARE(banco.contatore(), QStringLiteral("60/2005"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta WHERE Protocollo = '1/2006'")), QStringLiteral("1"));
+        QCOMPARE(banco.fileArchivio(), primaArchivio);
+    }
+
     void confermaFallitaInSpostamentoNonPerdeIlDocumento()
     {
         BancoArchiviazione banco;
@@ -252,8 +273,8 @@ private slots:
     void fileDiUnaRigaConfermataMaiSovrascritto()
     {
         BancoArchiviazione banco;
-        // The counter was set back by hand: 1/2006 is given a second time.
-        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('1_2006.pdf', '2006-01-02', '1/2006')"));
+        // A row whose protocol is another holds the name the next number gives.
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('1_2006.pdf', '2006-01-02', '7/2005')"));
         const QString archiviato = banco.archivio() + QStringLiteral("/1_2006.pdf");
         {
             QFile f(archiviato);
@@ -298,7 +319,7 @@ private slots:
             QVERIFY(QFile::link(banco.archivio(), percorso));
         }
         banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Percorso, DataArchivio, Protocollo) "
-                                    "VALUES ('1_2006.pdf', ?, '2006-01-02', '1/2006')"),
+                                    "VALUES ('1_2006.pdf', ?, '2006-01-02', '7/2005')"),
                      {percorso});
         const QString archiviato = banco.archivio() + QStringLiteral("/1_2006.pdf");
         {

@@ -177,6 +177,48 @@ private slots:
         }
     }
 
+    // The counter may not be set where the next filing would take a number
+    // a document already holds; the clock is in 2024.
+    void numeriGiaAssegnati_data()
+    {
+        QTest::addColumn<QString>("registrata");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("anno");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>("dopo");
+        const QString occupato = QStringLiteral("Impossibile impostare il protocollo a %1: il prossimo documento "
+                                                "archiviato riceverebbe il numero %2, già assegnato a un altro documento.");
+        QTest::newRow("60/2023 su 2/2024") << "2/2024" << "60" << "2023" << occupato.arg("60/2023", "1/2024") << "2/2024";
+        QTest::newRow("stesso anno, successivo occupato") << "1/2024" << "1" << "2024" << occupato.arg("1/2024", "2/2024") << "1/2024";
+        QTest::newRow("stesso anno, successivo libero") << "2/2024" << "2" << "2024" << "" << "2/2024";
+        QTest::newRow("anno futuro, ricomincerebbe da 1") << "2/2024" << "5" << "2025" << occupato.arg("5/2025", "1/2024") << "2/2024";
+        // A year typed too far ahead is mended with a higher number.
+        QTest::newRow("anno futuro corretto") << "5/2025" << "6" << "2024" << "" << "6/2024";
+    }
+
+    void numeriGiaAssegnati()
+    {
+        QFETCH(QString, registrata);
+        QFETCH(QString, numero);
+        QFETCH(QString, anno);
+        QFETCH(QString, messaggio);
+        QFETCH(QString, dopo);
+        ImpostaOrologio([] { return QDateTime(QDate(2024, 3, 1), QTime(9, 0)); });
+        scriviRiga(registrata);
+        {
+            Connessione c(Stato().StringaConnessione);
+            for (const char *p : {"1/2024", "2/2024", "70/2023"})
+                c.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, Protocollo) VALUES ('d.pdf', ?)"), {QLatin1String(p)});
+        }
+        apri();
+        scrivi("txtProtocollo", numero);
+        scrivi("txtAnno", anno);
+        QTest::mouseClick(pulsante(m_finestra, "cmdSalva"), Qt::LeftButton);
+        QTRY_VERIFY(!m_finestra);
+        QCOMPARE(riga(), dopo);
+        QCOMPARE(m_messaggi->testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    }
+
     void annullaNonScrive()
     {
         scriviRiga(QStringLiteral("50/2024"));

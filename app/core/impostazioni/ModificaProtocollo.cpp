@@ -1,6 +1,7 @@
 #include "ModificaProtocollo.h"
 
 #include "Connessione.h"
+#include "Orologio.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -97,6 +98,16 @@ EsitoProtocollo SalvaProtocollo(const QString &stringaConnessione, const QString
         case DecisioneProtocollo::Aggiorna:
             break;
         }
+        // The decision alone lets a lower number through with an earlier
+        // year; the next filing would then take a number already given.
+        const std::optional<NumeroProtocollo> prossimo
+            = ProssimoProtocollo({static_cast<qint32>(*numero), QString::number(*anno)}, Oggi().year());
+        if (prossimo && ProtocolloUsato(c, prossimo->Testo()))
+            return rifiuto(QStringLiteral("Impossibile impostare il protocollo a %1/%2: il prossimo documento "
+                                          "archiviato riceverebbe il numero %3, già assegnato a un altro documento.")
+                               .arg(*numero)
+                               .arg(*anno)
+                               .arg(prossimo->Testo()));
         ScriviProtocollo(c, static_cast<qint32>(*numero), static_cast<qint32>(*anno));
         c.ConfermaTransazione();
     } catch (const Errore &e) {

@@ -36,8 +36,9 @@ struct EsitoProtocollo
     qint32 Anno = 0;
 };
 
-// Checks the typed texts and, when they are whole numbers in range and the
-// decision allows it, writes the counter row in a transaction of its own.
+// Checks the typed texts and, when they are whole numbers in range, the
+// decision allows it and no row holds the number the next filing would
+// take, writes the counter row in a transaction of its own.
 EsitoProtocollo SalvaProtocollo(const QString &stringaConnessione, const QString &testoNumero, const QString &testoAnno);
 
 // The stored row read-only, as stored; std::nullopt for an empty table.
