@@ -1,6 +1,5 @@
 #include "FinestraArchiviazione.h"
 
-#include "CZozirorTabelle.h"
 #include "CasellaData.h"
 #include "DateDb.h"
 #include "Errore.h"
@@ -11,6 +10,7 @@
 #include "RoutineComuni.h"
 #include "SchemaDatabase.h"
 #include "StatoCondiviso.h"
+#include "ZozirorFinestra.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -58,6 +58,7 @@ QLabel *etichetta(const QString &testo, QWidget *parent)
 FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString &titolo, const QString &testoBanner,
                                              QWidget *parent)
     : QWidget(parent)
+    , Cerca(new ZozirorFinestra(this))
 {
     setObjectName(nome);
     setWindowTitle(titolo);
@@ -370,22 +371,8 @@ void FinestraArchiviazione::MostraErrore(const Errore &errore)
 
 void FinestraArchiviazione::AvviaRicerca(int tipo, const QString &sql, const QString &titolo)
 {
-    // A cancelled lookup stays until the next one replaces it.
-    if (Cerca)
-        Cerca->deleteLater();
-    Cerca = new CZozirorTabelle(this);
     TipoZoziror = tipo;
-    connect(Cerca, &CZozirorTabelle::ValoreDiRitorno, this, &FinestraArchiviazione::Cerca_ValoreDiRitorno);
-    try {
-        Cerca->setConnDatabase(Stato().StringaConnessione);
-        Cerca->setStringaSQL(sql);
-        Cerca->SetTitoloApplicazione(titolo);
-        Cerca->AvviaZoziror();
-    } catch (const Errore &e) {
-        Cerca->deleteLater();
-        Cerca = nullptr;
-        MostraMessaggio(e.Testo(), Icona::Critica);
-    }
+    Cerca->Avvia(sql, titolo, [this](const QStringList &valori) { Cerca_ValoreDiRitorno(valori); });
 }
 
 void FinestraArchiviazione::Cerca_ValoreDiRitorno(const QStringList &strValoreDiRitorno)
@@ -406,9 +393,6 @@ void FinestraArchiviazione::Cerca_ValoreDiRitorno(const QStringList &strValoreDi
     default:
         break;
     }
-    if (Cerca)
-        Cerca->deleteLater();
-    Cerca = nullptr;
 }
 
 void FinestraArchiviazione::Email()

@@ -2,11 +2,10 @@
 
 #include "Archiviazione.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class CasellaData;
-class CZozirorTabelle;
+class ZozirorFinestra;
 class Errore;
 class QGridLayout;
 class QGroupBox;
@@ -105,6 +104,6 @@ private:
     void Email();
     QList<QLineEdit *> caselleContatto() const;
 
-    QPointer<CZozirorTabelle> Cerca;
+    ZozirorFinestra *Cerca;
     QGridLayout *m_grigliaDescrizione = nullptr;
 };

@@ -1,14 +1,12 @@
 #include "frmRicArchiviazione.h"
 
-#include "CZozirorTabelle.h"
-#include "Errore.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
 #include "Messaggi.h"
 #include "QueryRicerca.h"
 #include "RegistroFinestre.h"
 #include "RiquadroPeriodo.h"
-#include "StatoCondiviso.h"
+#include "ZozirorFinestra.h"
 #include "frmArchivia.h"
 
 #include <QHBoxLayout>
@@ -18,6 +16,7 @@
 
 frmRicArchiviazione::frmRicArchiviazione(QWidget *parent)
     : QWidget(parent)
+    , Cerca(new ZozirorFinestra(this))
     , m_periodo(new RiquadroPeriodo(this))
 {
     setObjectName(QStringLiteral("frmRicArchiviazione"));
@@ -58,19 +57,8 @@ frmRicArchiviazione::~frmRicArchiviazione() = default;
 void frmRicArchiviazione::avviaRicerca()
 {
     const Interrogazione q = QueryModifica(m_periodo->inizio(), m_periodo->fine());
-    Cerca = std::make_unique<CZozirorTabelle>();
-    connect(Cerca.get(), &CZozirorTabelle::ValoreDiRitorno, this, &frmRicArchiviazione::Cerca_ValoreDiRitorno);
-    Cerca->setConnDatabase(Stato().StringaConnessione);
-    Cerca->setStringaSQL(q.sql);
-    Cerca->setParametriSQL(q.parametri);
-    try {
-        Cerca->SetTitoloApplicazione(QStringLiteral("Zoziror Archiviazione"));
-    } catch (const Errore &e) {
-        Cerca.reset();
-        MostraMessaggio(e.Testo(), Icona::Critica);
-        return;
-    }
-    Cerca->AvviaZoziror();
+    Cerca->Avvia(q.sql, QStringLiteral("Zoziror Archiviazione"),
+                 [this](const QStringList &riga) { Cerca_ValoreDiRitorno(riga); }, q.parametri);
 }
 
 void frmRicArchiviazione::Cerca_ValoreDiRitorno(const QStringList &RecordArchiviazione)
@@ -83,7 +71,6 @@ void frmRicArchiviazione::Cerca_ValoreDiRitorno(const QStringList &RecordArchivi
     if (!archivia)
         return;
     archivia->ApriInModifica(riga);
-    Cerca.reset();
     close();
 }
 

@@ -3,10 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
-
-class CZozirorTabelle;
 class RiquadroPeriodo;
+class ZozirorFinestra;
 
 // The modification search: finds the filings of an archiving period and
 // hands the chosen one to the archiving window in modification mode.
@@ -29,7 +27,7 @@ protected:
 private:
     void avviaRicerca();
 
-    std::unique_ptr<CZozirorTabelle> Cerca;
+    ZozirorFinestra *Cerca;
     RiquadroPeriodo *m_periodo;
     bool m_posizionata = false;
 };

@@ -1,7 +1,6 @@
 #include "frmRicerca.h"
 
 #include "ApriDocumento.h"
-#include "CZozirorTabelle.h"
 #include "Errore.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
@@ -14,6 +13,7 @@
 #include "StatoCondiviso.h"
 #include "StringaConnessione.h"
 #include "SuGiuAnno.h"
+#include "ZozirorFinestra.h"
 #include "frmMenuZoziror.h"
 
 #include <QCheckBox>
@@ -45,6 +45,7 @@ frmRicerca::frmRicerca(Ricerca ricerca, QWidget *parent)
     : QWidget(parent)
     , m_ricerca(ricerca)
     , m_variante(VarianteDi(ricerca))
+    , Cerca(new ZozirorFinestra(this))
 {
     setObjectName(QLatin1String(m_variante.nome));
     setWindowTitle(QLatin1String(m_variante.titolo));
@@ -207,19 +208,8 @@ void frmRicerca::avviaRicerca()
     }
     const Interrogazione q = CostruisciQuery(m_ricerca, criteri);
 
-    Cerca = std::make_unique<CZozirorTabelle>();
-    connect(Cerca.get(), &CZozirorTabelle::ValoreDiRitorno, this, &frmRicerca::Cerca_ValoreDiRitorno);
-    Cerca->setConnDatabase(Stato().StringaConnessione);
-    Cerca->setStringaSQL(q.sql);
-    Cerca->setParametriSQL(q.parametri);
-    try {
-        Cerca->SetTitoloApplicazione(QLatin1String(m_variante.titoloLookup));
-    } catch (const Errore &e) {
-        Cerca.reset();
-        MostraMessaggio(e.Testo(), Icona::Critica);
-        return;
-    }
-    Cerca->AvviaZoziror();
+    Cerca->Avvia(q.sql, QLatin1String(m_variante.titoloLookup),
+                 [this](const QStringList &riga) { Cerca_ValoreDiRitorno(riga); }, q.parametri);
 }
 
 void frmRicerca::Cerca_ValoreDiRitorno(const QStringList &riga)
@@ -230,7 +220,6 @@ void frmRicerca::Cerca_ValoreDiRitorno(const QStringList &riga)
         return;
     const QString stampa = riga.at(PosizioneStampa(m_ricerca));
     const QString percorso = riga.at(PosizionePercorso);
-    Cerca.reset();
     apriOInvia(stampa, percorso);
 }
 

@@ -5,14 +5,12 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
-
-class CZozirorTabelle;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class RiquadroPeriodo;
+class ZozirorFinestra;
 
 // The search window by one criterion: one design for the eight searches of
 // the search menu, each built from its row of the variant table. The chosen
@@ -45,7 +43,7 @@ private:
 
     const Ricerca m_ricerca;
     const VarianteRicerca &m_variante;
-    std::unique_ptr<CZozirorTabelle> Cerca;
+    ZozirorFinestra *Cerca;
     bool m_posizionata = false;
 
     QComboBox *m_elenco = nullptr;

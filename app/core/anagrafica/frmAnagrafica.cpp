@@ -1,6 +1,5 @@
 #include "frmAnagrafica.h"
 
-#include "CZozirorTabelle.h"
 #include "Errore.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
@@ -9,6 +8,7 @@
 #include "RoutineAnagrafica.h"
 #include "SchemaDatabase.h"
 #include "StatoCondiviso.h"
+#include "ZozirorFinestra.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,6 +57,7 @@ QPushButton *pulsante(QWidget *parent, const char *nome, const QString &testo)
 
 frmAnagrafica::frmAnagrafica(QWidget *parent)
     : QWidget(parent)
+    , Cerca(new ZozirorFinestra(this))
 {
     setObjectName(QStringLiteral("frmAnagrafica"));
     setWindowTitle(QStringLiteral("Anagrafica... "));
@@ -127,18 +128,8 @@ void frmAnagrafica::showEvent(QShowEvent *event)
 
 void frmAnagrafica::cmdCerca_Click()
 {
-    // A lookup left open by Annulla is replaced by the new one.
-    Cerca = std::make_unique<CZozirorTabelle>();
-    connect(Cerca.get(), &CZozirorTabelle::ValoreDiRitorno, this, &frmAnagrafica::Cerca_ValoreDiRitorno);
-    try {
-        Cerca->setConnDatabase(Stato().StringaConnessione);
-        Cerca->setStringaSQL(QLatin1String(QueryCerca));
-        Cerca->SetTitoloApplicazione(QStringLiteral("Zoziror Anagrafica."));
-        Cerca->AvviaZoziror();
-    } catch (const Errore &e) {
-        Cerca.reset();
-        MostraMessaggio(e.Testo(), Icona::Critica);
-    }
+    Cerca->Avvia(QLatin1String(QueryCerca), QStringLiteral("Zoziror Anagrafica."),
+                 [this](const QStringList &valori) { Cerca_ValoreDiRitorno(valori); });
 }
 
 void frmAnagrafica::Cerca_ValoreDiRitorno(const QStringList &strValoreDiRitorno)
@@ -149,7 +140,6 @@ void frmAnagrafica::Cerca_ValoreDiRitorno(const QStringList &strValoreDiRitorno)
         m_campi.at(i)->setText(strValoreDiRitorno.value(i));
     m_id = strValoreDiRitorno.value(m_campi.size());
     m_modifica = true;
-    Cerca.reset();
 }
 
 QStringList frmAnagrafica::DatiAnagrafica() const

@@ -3,10 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
-
-class CZozirorTabelle;
 class QLineEdit;
+class ZozirorFinestra;
 
 // The contacts window: finds a contact through the lookup, changes it or
 // enters a new one.
@@ -39,7 +37,7 @@ private:
 
     // Boxes in the order of DatiAnagrafica.
     QList<QLineEdit *> m_campi;
-    std::unique_ptr<CZozirorTabelle> Cerca;
+    ZozirorFinestra *Cerca;
     QString m_id;
     bool m_modifica = false;
     bool m_caricata = false;
