@@ -1,4 +1,5 @@
 #include "Avvio.h"
+#include "Impostazioni.h"
 #include "Messaggi.h"
 #include "RegistraFinestre.h"
 #include "StatoCondiviso.h"
@@ -28,6 +29,9 @@ int main(int argc, char *argv[])
         MostraMessaggio(errore, Icona::Critica);
         return 1;
     }
+    // Once here and again when the settings window confirms, never as a
+    // window opens; a failed load has been told to the user.
+    LeggiImpostazioni();
     (new frmSplash)->show();
     return app.exec();
 }

@@ -5,7 +5,6 @@
 #include "Connessione.h"
 #include "DateDb.h"
 #include "GuidaContestuale.h"
-#include "Impostazioni.h"
 #include "Messaggi.h"
 #include "ModificaArchiviazione.h"
 #include "Orologio.h"
@@ -41,7 +40,6 @@ frmArchivia::frmArchivia(QWidget *parent)
 {
     txtDataDoc->PrimaDellaConvalida = [this] { RegolaPannelloContatti(); };
     setModifica(false);
-    LeggiImpostazioni();
 }
 
 void frmArchivia::showEvent(QShowEvent *evento)

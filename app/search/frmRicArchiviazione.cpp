@@ -1,7 +1,6 @@
 #include "frmRicArchiviazione.h"
 
 #include "GuidaContestuale.h"
-#include "Impostazioni.h"
 #include "Messaggi.h"
 #include "QueryRicerca.h"
 #include "RegistroFinestre.h"
@@ -48,8 +47,6 @@ frmRicArchiviazione::frmRicArchiviazione(QWidget *parent)
     colonna->addWidget(m_periodo);
     colonna->addStretch();
     colonna->addLayout(pulsanti);
-
-    LeggiImpostazioni();
 }
 
 frmRicArchiviazione::~frmRicArchiviazione() = default;

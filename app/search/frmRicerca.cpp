@@ -3,7 +3,6 @@
 #include "ApriDocumento.h"
 #include "Errore.h"
 #include "GuidaContestuale.h"
-#include "Impostazioni.h"
 #include "InviaMail.h"
 #include "Messaggi.h"
 #include "Orologio.h"
@@ -86,7 +85,6 @@ frmRicerca::frmRicerca(Ricerca ricerca, QWidget *parent)
     colonna->addStretch();
     colonna->addLayout(pulsanti);
 
-    LeggiImpostazioni();
     frmMenuZoziror::Nascondi(this);
     if (m_elenco)
         CaricaCmbTipo();

@@ -231,17 +231,27 @@ private slots:
         QVERIFY(m_banco->fileArchivio().isEmpty());
     }
 
+    // Move mode once the settings are loaded again: a window opening does
+    // not load them, the settings window's confirmation does.
     void spostamentoNellaModalitaAutonoma()
     {
         QVERIFY(ScriviIni(QStringLiteral("TipoArchiviazione"), QStringLiteral("Copia"), QStringLiteral("1")));
         m_finestra->close();
         QTRY_VERIFY(!m_finestra);
-        apri(); // the window reloads the settings
+        apri();
+        const QString copiato = m_banco->sorgente(QStringLiteral("lettera.pdf"));
+        scegliDocumento(copiato);
+        compilaMinimo();
+        clic("cmdArchivia");
+        QCOMPARE(m_messaggi->ultimo().testo, QStringLiteral("Documento archiviato correttamente,Protocollo: 1/2006."));
+        QVERIFY(QFileInfo::exists(copiato));
+
+        QVERIFY(LeggiImpostazioni());
         const QString sorgente = m_banco->sorgente(QStringLiteral("offerta.pdf"));
         scegliDocumento(sorgente);
         compilaMinimo();
         clic("cmdArchivia");
-        QCOMPARE(m_messaggi->ultimo().testo, QStringLiteral("Documento archiviato correttamente,Protocollo: 1/2006."));
+        QCOMPARE(m_messaggi->ultimo().testo, QStringLiteral("Documento archiviato correttamente,Protocollo: 2/2006."));
         QVERIFY(!QFileInfo::exists(sorgente));
     }
 

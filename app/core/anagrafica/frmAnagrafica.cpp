@@ -2,7 +2,6 @@
 
 #include "Errore.h"
 #include "GuidaContestuale.h"
-#include "Impostazioni.h"
 #include "Messaggi.h"
 #include "RegistroFinestre.h"
 #include "RoutineAnagrafica.h"
@@ -123,7 +122,6 @@ void frmAnagrafica::showEvent(QShowEvent *event)
         return;
     m_caricata = true;
     RegistroFinestre::PortaInAltoASinistra(this);
-    LeggiImpostazioni();
 }
 
 void frmAnagrafica::cmdCerca_Click()

@@ -101,7 +101,6 @@ frmPrincipale::frmPrincipale(QWidget *parent)
     setWindowIcon(QIcon(LogoDossarin(64)));
     istanza() = this;
 
-    LeggiImpostazioni();
     auto *guida = new cHtmlHelp;
     guida->hWnd = this;
     guida->HelpFile = cHtmlHelp::CollezionePredefinita();
