@@ -9,6 +9,8 @@
 #include "frmProtocollo.h"
 #include "frmRicArchiviazione.h"
 #include "frmRicerca.h"
+#include "frmRistampa.h"
+#include "frmSelStampe.h"
 
 // One line per window kind: name, factory, child or top-level.
 void RegistraFinestre()
@@ -30,4 +32,6 @@ void RegistraFinestre()
     RegistroFinestre::Registra(QStringLiteral("frmRicNomeDoc"), [] { return new frmRicerca(Ricerca::NomeDoc); });
     RegistroFinestre::Registra(QStringLiteral("frmRicProtocollo"), [] { return new frmRicerca(Ricerca::Protocollo); });
     RegistroFinestre::Registra(QStringLiteral("frmRicTipoDoc"), [] { return new frmRicerca(Ricerca::TipoDoc); });
+    RegistroFinestre::Registra(QStringLiteral("frmRistampa"), [] { return new frmRistampa; });
+    RegistroFinestre::Registra(QStringLiteral("frmSelStampe"), [] { return new frmSelStampe; });
 }

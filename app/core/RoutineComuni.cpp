@@ -99,7 +99,6 @@ public:
         }
     }
 
-private:
     // Writes the file under a temporary name beside its destination and then
     // gives it its name: a file being replaced keeps its old content until the
     // new one is whole, and a failed copy leaves nothing behind.
@@ -111,7 +110,8 @@ private:
         if (!voce.isFile())
             throw Errore(1000, QStringLiteral("Impossibile copiare %1: non è un file").arg(nome));
         QFile sorgente(nome);
-        QTemporaryFile copia(UnisciPercorso(QFileInfo(arrivo).path(), QStringLiteral(".dossarin-cartella-XXXXXX")));
+        QTemporaryFile copia(UnisciPercorso(QFileInfo(arrivo).path(),
+                                            QLatin1String(PrefissoCopiaTemporanea) + QStringLiteral("XXXXXX")));
         if (!sorgente.open(QIODevice::ReadOnly))
             throw Errore(1000, QStringLiteral("Impossibile leggere il file %1: %2").arg(nome, sorgente.errorString()));
         if (!copia.open())
@@ -137,6 +137,7 @@ private:
         copia.setAutoRemove(false);
     }
 
+private:
     void segnala(const QString &file)
     {
         if (m_avanzamento && !m_avanzamento(m_fatti, m_totale, file))
@@ -167,4 +168,14 @@ bool CopiaCartella(const QString &cartella, const QString &destinazione, const A
     }
     Copia(avanzamento, avanzamento ? Dimensione(fi.absoluteFilePath()) : 0).albero(fi.absoluteFilePath(), destinazione);
     return true;
+}
+
+void CopiaFile(const QString &origine, const QString &arrivo)
+{
+    Copia({}, 0).file(QFileInfo(origine), arrivo);
+}
+
+void CopiaAlbero(const QString &sorgente, const QString &destinazione)
+{
+    Copia({}, 0).albero(sorgente, destinazione);
 }

@@ -26,3 +26,16 @@ struct CopiaInterrotta
 // the document folder or holds the destination; throws Errore when the copy
 // fails part way.
 bool CopiaCartella(const QString &cartella, const QString &destinazione, const AvanzamentoCopia &avanzamento = {});
+
+// Name start of the temporary files that the copies here leave only when
+// they are killed.
+inline constexpr char PrefissoCopiaTemporanea[] = ".dossarin-cartella-";
+
+// Copies one file under a temporary name beside its destination and then
+// renames it: a file being replaced keeps its old content until the new one
+// is whole. Throws Errore 1000 when the copy fails.
+void CopiaFile(const QString &origine, const QString &arrivo);
+
+// Copies a folder tree file by file as CopiaFile does; links to folders are
+// not followed. Throws Errore 1000 when the copy fails part way.
+void CopiaAlbero(const QString &sorgente, const QString &destinazione);

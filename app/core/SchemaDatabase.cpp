@@ -60,13 +60,17 @@ const QStringList IndiciPosta = {
     QStringLiteral("Protocollo"), QStringLiteral("DataArchivio"), QStringLiteral("tipo, DataArchivio"),
     QStringLiteral("Argomento, DataArchivio"), QStringLiteral("Stampa"), QStringLiteral("Mittente, DataArchivio"),
     QStringLiteral("Dest, DataArchivio"), QStringLiteral("Nota"), QStringLiteral("IdEmail"),
+    QStringLiteral("data"), QStringLiteral("tipo, data"), QStringLiteral("NumDoc"), QStringLiteral("Codice, data"),
 };
 
-QString indice(const QString &colonne)
+// The mail search lists by date; the transport search by number prefix.
+const QStringList IndiciEmail = {QStringLiteral("Data"), QStringLiteral("NrBD"), QStringLiteral("NrLDV")};
+
+QString indice(const QString &colonne, const QString &tabella = QStringLiteral("Posta"))
 {
     QString nome = colonne;
     nome.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_Posta_%1 ON Posta(%2)").arg(nome, colonne);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_%2 ON %1(%3)").arg(tabella, nome, colonne);
 }
 
 void creaTabelle(const QString &percorso)
@@ -88,6 +92,8 @@ void creaTabelle(const QString &percorso)
     c.Esegui(QLatin1String(TabellaAnagrafica));
     c.Esegui(QLatin1String(TabellaProtocollo));
     c.Esegui(QLatin1String(TabellaEmail));
+    for (const QString &colonna : IndiciEmail)
+        c.Esegui(indice(colonna, QStringLiteral("email")));
     c.ConfermaTransazione();
 }
 } // namespace
@@ -122,6 +128,8 @@ void AggiornaDatabase(const QString &percorso)
         prova(QStringLiteral("ALTER TABLE anagrafica ADD COLUMN CLFR VARCHAR(1) COLLATE NOCASE"));
         prova(QLatin1String(TabellaProtocollo));
         prova(QLatin1String(TabellaEmail));
+        for (const QString &colonna : IndiciEmail)
+            prova(indice(colonna, QStringLiteral("email")));
     } catch (const Errore &) {
         // A database that cannot be opened fails later in the window that uses it.
     }

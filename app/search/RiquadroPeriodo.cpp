@@ -18,8 +18,8 @@ QDateEdit *selettoreData(const char *nome, QWidget *parent)
 }
 } // namespace
 
-RiquadroPeriodo::RiquadroPeriodo(QWidget *parent)
-    : QGroupBox(QStringLiteral("Seleziona Periodo di Archiviazione"), parent)
+RiquadroPeriodo::RiquadroPeriodo(QWidget *parent, const QString &titolo)
+    : QGroupBox(titolo, parent)
     , m_etichettaInizio(new QLabel(QStringLiteral("Data Iniziale : "), this))
     , m_etichettaFine(new QLabel(QStringLiteral("Data Finale : "), this))
     , m_inizio(selettoreData("dtData", this))

@@ -6,14 +6,14 @@
 class QDateEdit;
 class QLabel;
 
-// The archiving period frame "fraZoziror" with its two date pickers,
-// both set to today.
+// A period frame "fraZoziror" with its two date pickers, both set to today.
 class RiquadroPeriodo : public QGroupBox
 {
     Q_OBJECT
 
 public:
-    explicit RiquadroPeriodo(QWidget *parent = nullptr);
+    explicit RiquadroPeriodo(QWidget *parent = nullptr,
+                             const QString &titolo = QStringLiteral("Seleziona Periodo di Archiviazione"));
 
     QDate inizio() const;
     QDate fine() const;

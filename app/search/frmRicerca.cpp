@@ -1,12 +1,10 @@
 #include "frmRicerca.h"
 
-#include "ApriDocumento.h"
+#include "AperturaDocumento.h"
 #include "Errore.h"
 #include "GuidaContestuale.h"
-#include "InviaMail.h"
 #include "Messaggi.h"
 #include "Orologio.h"
-#include "Percorsi.h"
 #include "RegistroFinestre.h"
 #include "RiquadroPeriodo.h"
 #include "StatoCondiviso.h"
@@ -18,8 +16,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -218,40 +214,9 @@ void frmRicerca::Cerca_ValoreDiRitorno(const QStringList &riga)
         return;
     const QString stampa = riga.at(PosizioneStampa(m_ricerca));
     const QString percorso = riga.at(PosizionePercorso);
-    apriOInvia(stampa, percorso);
-}
-
-void frmRicerca::apriOInvia(const QString &stampa, const QString &cartella)
-{
-    if (!NomeSemplice(stampa)) {
-        MostraMessaggio(QStringLiteral("Nome del documento non valido: ") + stampa, Icona::Critica);
-        return;
-    }
-    const QString percorso = PercorsoFileArchiviato(stampa, cartella, Stato().CartellaDocumenti);
-    if (percorso.isEmpty()) {
-        MostraMessaggio(QStringLiteral("Una o più impostazioni del programma assenti, controllare le impostazioni del "
-                                       "programma."),
-                        Icona::Critica);
-        return;
-    }
-    const bool visualizza = m_visualizzazione->isChecked();
-    QString errore;
-    if (visualizza) {
-        errore = ApriDocumento(percorso);
-    } else if (!QFileInfo(percorso).isFile()) {
-        errore = TestoErroreShell(QFileInfo(percorso).dir().exists() ? 2 : 3);
-    }
-    if (!errore.isEmpty()) {
-        MostraMessaggio(errore + QStringLiteral(", controllare il percorso della cartella di\narchiviazione del file: ")
-                            + stampa,
-                        Icona::Critica);
-        return;
-    }
-    if (!visualizza) {
-        QStringList dati(8);
-        dati[7] = percorso;
-        InviaMail(dati);
-    }
+    ApriOInviaDocumento(stampa, percorso,
+                        m_visualizzazione->isChecked() ? OperazioneDocumento::Visualizza
+                                                       : OperazioneDocumento::InviaMail);
 }
 
 void frmRicerca::showEvent(QShowEvent *evento)

@@ -39,7 +39,6 @@ private:
     void costruisciCriteri(class QVBoxLayout *colonna);
     void CaricaCmbTipo();
     void avviaRicerca();
-    void apriOInvia(const QString &stampa, const QString &percorso);
 
     const Ricerca m_ricerca;
     const VarianteRicerca &m_variante;

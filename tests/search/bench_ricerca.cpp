@@ -1,10 +1,13 @@
-// Times every search of the search windows on an archive of 1,000,000 rows,
-// from the query to the rows in memory.
+// Times every search of the search windows on an archive of 1,000,000 rows
+// and 100,000 archived messages and transport batches, from the query to the
+// rows in memory, beside the same statement stepped through the SQLite C API.
 // Usage: bench_ricerca [folder] [rows]
 // The archive is built once in the folder and reused.
 
 #include "Connessione.h"
 #include "DateDb.h"
+#include "QueryDocumenti.h"
+#include "QueryPosta.h"
 #include "QueryRicerca.h"
 #include "SchemaDatabase.h"
 #include "StringaConnessione.h"
@@ -12,13 +15,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTextStream>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -26,6 +34,48 @@ constexpr int Anni = 10;
 constexpr int PrimoAnno = 2015;
 const QStringList Parole = {"contratto", "fattura", "rinnovo", "consegna", "ordine", "reclamo", "preventivo",
                             "verbale", "collaudo", "pagamento", "sollecito", "nota", "bonifico", "offerta"};
+
+// One archived message or transport batch for every ten archive rows; the
+// rows between are its documents, except for one message in ten.
+constexpr int RighePerEmail = 10;
+
+bool trasporto(int email)
+{
+    return email % 2 == 1;
+}
+
+void costruisciEmail(Connessione &c, int righe)
+{
+    QRandomGenerator rnd(7);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("INSERT INTO email (Id, Mittente, Oggetto, Data, Testo, NrBD, DataBD, NrLDV, DataLDV, "
+                             "RifMitt, DataRifMitt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QDate inizio(PrimoAnno, 1, 1);
+    const int giorni = int(inizio.daysTo(QDate(PrimoAnno + Anni, 1, 1)));
+    const int quante = righe / RighePerEmail;
+    const QVariant nulla;
+    for (int i = 0; i < quante; ++i) {
+        const QDate d = inizio.addDays(qint64(i) * giorni / quante);
+        QString testo;
+        for (int w = 0; w < 30; ++w)
+            testo += Parole.at(rnd.bounded(Parole.size())) + QLatin1Char(' ');
+        const bool ldv = trasporto(i);
+        q.addBindValue(i + 1);
+        q.addBindValue(ldv ? nulla : QVariant(QStringLiteral("Mittente %1 <m%1@example.com>").arg(rnd.bounded(3000))));
+        q.addBindValue(ldv ? nulla : QVariant(QStringLiteral("Oggetto %1 %2").arg(Parole.at(rnd.bounded(Parole.size()))).arg(i)));
+        q.addBindValue(ldv ? nulla : QVariant(DataIso(d)));
+        q.addBindValue(ldv ? nulla : QVariant(testo + QString::number(i)));
+        q.addBindValue(ldv ? QVariant(QStringLiteral("BD%1").arg(i, 6, 10, QLatin1Char('0'))) : nulla);
+        q.addBindValue(ldv ? QVariant(DataIso(d)) : nulla);
+        q.addBindValue(ldv ? QVariant(QStringLiteral("LDV%1").arg(i, 7, 10, QLatin1Char('0'))) : nulla);
+        q.addBindValue(ldv ? QVariant(DataIso(d)) : nulla);
+        q.addBindValue(ldv ? QVariant(QStringLiteral("RIF-%1-%2").arg(rnd.bounded(500)).arg(i)) : nulla);
+        q.addBindValue(ldv ? QVariant(DataIso(d.addDays(-2))) : nulla);
+        if (!q.exec())
+            throw ErroreDa(q.lastError());
+    }
+    q.finish();
+}
 
 void costruisci(const QString &percorso, int righe)
 {
@@ -40,10 +90,11 @@ void costruisci(const QString &percorso, int righe)
         c.Esegui(QStringLiteral("INSERT INTO anagrafica (id, Codice, RagSoc, Contatto, email) VALUES (?, ?, ?, ?, ?)"),
                  {i, QStringLiteral("C%1").arg(i), QStringLiteral("Ditta %1").arg(i), QStringLiteral("Persona %1").arg(i),
                   QStringLiteral("d%1@example.com").arg(i)});
+    costruisciEmail(c, righe);
     QSqlQuery q(c.db());
     q.prepare(QStringLiteral("INSERT INTO Posta (Stampa, tipo, NumDoc, data, Codice, DataArchivio, Protocollo, "
-                             "Argomento, IdAnagrafica, Mittente, Dest, Nota, Percorso) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                             "Argomento, IdAnagrafica, Mittente, Dest, Nota, Percorso, IdEmail) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QDate inizio(PrimoAnno, 1, 1);
     const int giorni = int(inizio.daysTo(QDate(PrimoAnno + Anni, 1, 1)));
     for (int i = 0; i < righe; ++i) {
@@ -54,8 +105,11 @@ void costruisci(const QString &percorso, int righe)
             nota += Parole.at(rnd.bounded(Parole.size())) + QLatin1Char(' ');
         nota += QString::number(i);
         const int contatto = int(rnd.bounded(2000));
+        const int email = i / RighePerEmail;
+        const bool collegata = i % RighePerEmail != 0 && email % 10 != 9;
         q.addBindValue(QStringLiteral("%1_%2.pdf").arg(i + 1).arg(d.year()));
-        q.addBindValue(QStringLiteral("Tipo%1").arg(rnd.bounded(20)));
+        const QString tipo = QStringLiteral("Tipo%1").arg(rnd.bounded(20));
+        q.addBindValue(!collegata ? tipo : trasporto(email) ? QStringLiteral("LDV") : QStringLiteral("email"));
         q.addBindValue(QString::number(i));
         q.addBindValue(DataIso(d.addDays(-3)));
         q.addBindValue(QStringLiteral("C%1").arg(contatto));
@@ -67,6 +121,7 @@ void costruisci(const QString &percorso, int righe)
         q.addBindValue(QStringLiteral("Destinatario %1").arg(rnd.bounded(1000)));
         q.addBindValue(nota);
         q.addBindValue(QVariant());
+        q.addBindValue(collegata ? QVariant(email + 1) : QVariant());
         if (!q.exec())
             throw ErroreDa(q.lastError());
     }
@@ -77,15 +132,56 @@ void costruisci(const QString &percorso, int righe)
 struct Misura
 {
     double ms;
+    double limite; // the same statement stepped through the C API
     qsizetype righe;
 };
 
-// Best of five runs of the query, all rows read into memory as texts.
+// The statement stepped to its end through the C API, every cell read as text.
+double passiC(sqlite3 *db, const Interrogazione &interrogazione, qsizetype &righe)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = interrogazione.sql.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+        throw Errore(ErroreDatabase, QString::fromUtf8(sqlite3_errmsg(db)));
+    int n = 1;
+    for (const QVariant &v : interrogazione.parametri) {
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            sqlite3_bind_int64(st, n++, v.toLongLong());
+        } else {
+            const QByteArray testo = v.toString().toUtf8();
+            sqlite3_bind_text(st, n++, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+        }
+    }
+    const int colonne = sqlite3_column_count(st);
+    std::vector<std::vector<std::string>> memoria;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<std::string> riga;
+        riga.reserve(colonne);
+        for (int i = 0; i < colonne; ++i) {
+            const auto *testo = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+            riga.emplace_back(testo ? testo : "");
+        }
+        memoria.push_back(std::move(riga));
+    }
+    sqlite3_finalize(st);
+    righe = qsizetype(memoria.size());
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Best of five runs of each side, taken in turn: the query with all rows
+// read into memory as texts, and the same statement through the C API.
 Misura misura(const QString &stringa, const Interrogazione &interrogazione)
 {
     Connessione c(stringa, Connessione::Accesso::SolaLettura);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(PercorsoDaStringaConnessione(stringa)).constData(), &db, SQLITE_OPEN_READONLY,
+                    nullptr);
     double migliore = 1e12;
+    double limite = 1e12;
     qsizetype righe = 0;
+    qsizetype righeC = 0;
     for (int giro = 0; giro < 5; ++giro) {
         QElapsedTimer t;
         t.start();
@@ -101,8 +197,25 @@ Misura misura(const QString &stringa, const Interrogazione &interrogazione)
         }
         migliore = std::min(migliore, t.nsecsElapsed() / 1e6);
         righe = memoria.size();
+        limite = std::min(limite, passiC(db, interrogazione, righeC));
     }
-    return {migliore, righe};
+    sqlite3_close(db);
+    if (righe != righeC)
+        throw Errore(ErroreDatabase, QStringLiteral("righe diverse: %1 e %2").arg(righe).arg(righeC));
+    return {migliore, limite, righe};
+}
+
+CriteriDocumenti documenti(qint16 modo, const QString &tipo)
+{
+    CriteriDocumenti c;
+    c.modo = modo;
+    c.tipo = tipo;
+    c.inizio = QDate(2020, 3, 1);
+    c.fine = QDate(2020, 3, 31);
+    c.anno = QStringLiteral("2020");
+    c.numero = QStringLiteral("550000");
+    c.codice = QStringLiteral("C321");
+    return c;
 }
 
 CriteriRicerca criteri(const QString &valore, const QString &anno = {}, Corrispondenza k = Corrispondenza::Esatta,
@@ -127,7 +240,7 @@ int main(int argc, char **argv)
     const QString cartella = posizionali.size() > 0 ? posizionali.at(0) : QDir::tempPath();
     const int righe = posizionali.size() > 1 ? posizionali.at(1).toInt() : 1000000;
     const QString percorso = QDir(cartella).filePath(
-        QStringLiteral("bench_ricerca_%1.mdb").arg(righe));
+        QStringLiteral("bench_ricerca_posta_%1.mdb").arg(righe));
     QTextStream out(stdout);
     try {
         if (!QFileInfo::exists(percorso))
@@ -168,10 +281,46 @@ int main(int argc, char **argv)
             {"frmRicNomeDoc, contiene", "contiene",
              CostruisciQuery(Ricerca::NomeDoc, criteri("0000_", anno, Corrispondenza::Contiene))},
             {"frmRicArchiviazione, un mese", "periodo", QueryModifica(QDate(2020, 3, 1), QDate(2020, 3, 31))},
+            {"frmRistampa, per data, Tutti e mese", "periodo",
+             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerData, "Tutti"))},
+            {"frmRistampa, per data, tipo e mese", "esatta",
+             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerData, "Tipo7"))},
+            {"frmRistampa, anno e numero, Tutti", "esatta",
+             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerNumero, "Tutti"))},
+            {"frmRistampa, anno e numero, tipo", "esatta",
+             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerNumero, "Tipo7"))},
+            {"frmRistampa, codice e mese, Tutti", "esatta",
+             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerCodice, "Tutti"))},
+            {"frmRistampa, codice, tipo e mese", "esatta",
+             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerCodice, "Tipo7"))},
+            {"frmRistampa, senza tipi, mese", "periodo",
+             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoSenzaTipi, "Tutti"))},
+            {"frmSelStampe, archiviazione, Tutti e mese", "periodo",
+             QueryDocumenti(FinestraDocumenti::SelStampe, documenti(ModoPerArchiviazione, "Tutti"))},
+            {"frmSelStampe, archiviazione, tipo e mese", "esatta",
+             QueryDocumenti(FinestraDocumenti::SelStampe, documenti(ModoPerArchiviazione, "Tipo7"))},
+            {"frmRicEmail, elenco predefinito", "esteso", QueryEmailPredefinita()},
+            {"frmRicEmail, filtro contiene dal 2020", "contiene", QueryEmailFiltro(QStringLiteral("pagamento 5"), anno)},
+            {"frmRicEmail, documenti di un messaggio", "esatta", QueryAllegati(50001)},
+            {"frmRead, messaggio", "esatta", QueryMessaggio(50001)},
+            {"frmRicTrasporti, elenco predefinito", "esteso", QueryTrasportiPredefinita()},
+            {"frmRicTrasporti, borderò inizia con", "prefisso",
+             QueryTrasportiFiltro(QStringLiteral("0"), QStringLiteral("BD0500"), anno)},
+            {"frmRicTrasporti, lettera di vettura inizia con", "prefisso",
+             QueryTrasportiFiltro(QStringLiteral("1"), QStringLiteral("LDV00500"), anno)},
+            {"frmRicTrasporti, riferimento mittente contiene", "contiene",
+             QueryTrasportiFiltro(QStringLiteral("2"), QStringLiteral("-321-"), anno)},
+            {"frmRicTrasporti, documenti di un trasporto", "esatta", QueryAllegati(50002)},
         };
 
-        out << "Archivio: " << righe << " righe in Posta\n";
-        out << QStringLiteral("%1 %2 %3 %4\n").arg("ricerca", -58).arg("genere", -9).arg("righe", 8).arg("ms", 10);
+        out << "Archivio: " << righe << " righe in Posta, " << righe / RighePerEmail << " righe in email\n";
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                   .arg("ricerca", -58)
+                   .arg("genere", -9)
+                   .arg("righe", 8)
+                   .arg("ms", 10)
+                   .arg("C API ms", 10)
+                   .arg("rapporto", 9);
         int fuori = 0;
         for (const Caso &caso : casi) {
             const Misura m = misura(stringa, caso.q);
@@ -179,11 +328,13 @@ int main(int argc, char **argv)
             const double limite = genere == QLatin1String("contiene") ? 1000 : genere == QLatin1String("esteso") ? -1 : 100;
             const bool oltre = limite > 0 && m.ms >= limite;
             fuori += oltre ? 1 : 0;
-            out << QStringLiteral("%1 %2 %3 %4%5\n")
-                       .arg(QLatin1String(caso.nome), -58)
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6%7\n")
+                       .arg(QString::fromUtf8(caso.nome), -58)
                        .arg(genere, -9)
                        .arg(m.righe, 8)
                        .arg(m.ms, 10, 'f', 1)
+                       .arg(m.limite, 10, 'f', 1)
+                       .arg(m.ms / std::max(m.limite, 0.001), 9, 'f', 2)
                        .arg(oltre ? QStringLiteral("  OLTRE IL LIMITE") : QString());
             out.flush();
         }

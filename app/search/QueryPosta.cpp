@@ -1,0 +1,85 @@
+#include "QueryPosta.h"
+
+namespace
+{
+const char *const ColonneEmail =
+    "SELECT DISTINCT CASE WHEN Posta.IdEmail <> 0 THEN '*' END AS Allegato, email.Id AS Id, "
+    "email.Mittente AS Mittente, email.Oggetto AS Oggetto, email.Data AS data, email.Testo AS Testo "
+    "FROM email LEFT JOIN Posta ON email.Id = Posta.IdEmail";
+
+const char *const ColonneTrasporti =
+    "SELECT DISTINCT email.Id AS Id, email.NrBD AS \"Nr_Borderò\", email.DataBD AS \"Data_Borderò\", "
+    "email.NrLDV AS Nr_LDV, email.DataLDV AS Data_LDV, email.RifMitt AS Rif_Mittente, "
+    "email.DataRifMitt AS Data_Rif_Mitt";
+
+QString primoGiorno(const QString &anno)
+{
+    return anno + QStringLiteral("-01-01");
+}
+} // namespace
+
+Interrogazione QueryEmailPredefinita()
+{
+    return {QString::fromUtf8(ColonneEmail)
+                + QStringLiteral(" WHERE Posta.tipo = 'email' ORDER BY email.Data DESC"),
+            {}};
+}
+
+Interrogazione QueryEmailFiltro(const QString &testo, const QString &anno)
+{
+    const QString modello = ModelloLike(testo, Corrispondenza::Contiene);
+    // Qualified: Posta has a Mittente and a data of its own.
+    return {QString::fromUtf8(ColonneEmail)
+                + QStringLiteral(" WHERE (email.Mittente LIKE ? ESCAPE '\\' OR email.Oggetto LIKE ? ESCAPE '\\' "
+                                 "OR email.Testo LIKE ? ESCAPE '\\') AND email.Data >= ? "
+                                 "ORDER BY email.Data DESC"),
+            {modello, modello, modello, primoGiorno(anno)}};
+}
+
+Interrogazione QueryMessaggio(qint64 id)
+{
+    return {QStringLiteral("SELECT Mittente, Oggetto, Testo FROM email WHERE Id = ?"), {id}};
+}
+
+Interrogazione QueryAllegati(qint64 id)
+{
+    return {QStringLiteral("SELECT Stampa FROM Posta WHERE IdEmail = ?"), {id}};
+}
+
+Interrogazione QueryTrasportiPredefinita()
+{
+    return {QString::fromUtf8(ColonneTrasporti)
+                + QStringLiteral(" FROM email LEFT JOIN Posta ON email.Id = Posta.IdEmail WHERE Posta.tipo = 'LDV' "
+                                 "ORDER BY email.DataLDV, email.NrBD, email.NrLDV DESC"),
+            {}};
+}
+
+Interrogazione QueryTrasportiFiltro(const QString &filtro, const QString &valore, const QString &anno)
+{
+    QString condizione;
+    QString ordine = QStringLiteral("email.DataLDV, email.NrBD, email.NrLDV DESC");
+    QString modello;
+    if (filtro == QLatin1String("0")) {
+        condizione = QStringLiteral("email.NrBD LIKE ? ESCAPE '\\' AND email.DataBD >= ?");
+        ordine = QStringLiteral("email.DataBD, email.NrBD, email.NrLDV DESC");
+        modello = ModelloLike(valore, Corrispondenza::IniziaCon);
+    } else if (filtro == QLatin1String("1")) {
+        condizione = QStringLiteral("email.NrLDV LIKE ? ESCAPE '\\' AND email.DataLDV >= ?");
+        modello = ModelloLike(valore, Corrispondenza::IniziaCon);
+    } else if (filtro == QLatin1String("2")) {
+        condizione = QStringLiteral("email.RifMitt LIKE ? ESCAPE '\\' AND email.DataLDV >= ?");
+        modello = ModelloLike(valore, Corrispondenza::Contiene);
+    } else {
+        return QueryTrasportiPredefinita();
+    }
+    return {QString::fromUtf8(ColonneTrasporti) + QStringLiteral(" FROM email WHERE ") + condizione
+                + QStringLiteral(" ORDER BY ") + ordine,
+            {modello, primoGiorno(anno)}};
+}
+
+qint64 IdDaTesto(const QString &testo)
+{
+    bool ok = false;
+    const qint64 id = testo.toLongLong(&ok);
+    return ok && !testo.startsWith(QLatin1Char('+')) ? id : -1;
+}

@@ -1,0 +1,268 @@
+#include "Connessione.h"
+#include "Impostazioni.h"
+#include "LimiteDimensioneFile.h"
+#include "Orologio.h"
+#include "Percorsi.h"
+#include "PrelievoDocumenti.h"
+#include "ProgrammaDiProva.h"
+#include "QueryDocumenti.h"
+#include "StatoCondiviso.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QMap>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+const QVariant Nulla;
+
+QByteArray leggi(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
+}
+
+void scrivi(const QString &percorso, const QByteArray &dati)
+{
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(dati), dati.size());
+}
+
+// Every entry below a folder, hidden ones included, with its bytes.
+QMap<QString, QByteArray> contenuto(const QString &cartella)
+{
+    QMap<QString, QByteArray> voci;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        voci.insert(QDir(cartella).relativeFilePath(p), QFileInfo(p).isDir() ? QByteArray("<cartella>") : leggi(p));
+    }
+    return voci;
+}
+
+const QByteArray Chiusura = " -  -  -  - \r\nLegenda: -  -  -  - \r\nData - Nome - Codice Cli/For - Tipo - Numero documento\r\n";
+} // namespace
+
+class TestPrelievo : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgrammaDiProva> m_programma;
+    std::unique_ptr<QTemporaryDir> m_destinazione;
+
+    QString archivio() const { return Stato().CartellaDocumenti; }
+    QString dest() const { return m_destinazione->filePath(QStringLiteral("dest")); }
+    QString elenco() const { return m_programma->percorso(QStringLiteral("elenchi/ElencoStampe15_12_2026.txt")); }
+
+    // Stampa, tipo, NumDoc, Codice, DataArchivio
+    void righe(const QList<QVariantList> &righe)
+    {
+        Connessione c(Stato().StringaConnessione);
+        for (const QVariantList &r : righe)
+            c.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, tipo, NumDoc, Codice, DataArchivio) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     r);
+    }
+
+    static Interrogazione dicembre()
+    {
+        CriteriDocumenti c;
+        c.modo = ModoPerArchiviazione;
+        c.tipo = QStringLiteral("Tutti");
+        c.inizio = QDate(2026, 12, 1);
+        c.fine = QDate(2026, 12, 31);
+        return QueryDocumenti(FinestraDocumenti::SelStampe, c);
+    }
+
+private slots:
+    void init()
+    {
+        ImpostaOrologio([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0)); });
+        m_programma = std::make_unique<ProgrammaDiProva>();
+        m_programma->caricaModoServer();
+        m_destinazione = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(dest()));
+    }
+
+    void cleanup()
+    {
+        m_destinazione.reset();
+        m_programma.reset();
+        ImpostaOrologio({});
+    }
+
+    void treDocumentiUnoMancante()
+    {
+        righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"},
+               {"b.pdf", "Fattura", "8", "C2", "2026-12-02"},
+               {"c.pdf", "Fattura", "9", "O'Brien", "2026-12-03"},
+               {"z.pdf", "Fattura", "9", "C1", "2026-11-30"}});
+        scrivi(archivio() + "/a.pdf", "AAA");
+        scrivi(archivio() + "/c.pdf", "CCC");
+        // The day's list of an earlier copy is replaced.
+        scrivi(elenco(), "vecchio\r\n");
+        int avvisi = 0;
+        const EsitoPrelievo e = PrelevaDoc(dicembre(), dest(), [&avvisi](int, int totale) {
+            ++avvisi;
+            return totale == 3;
+        });
+        QCOMPARE(e.righe, 3);
+        QCOMPARE(e.mancanti, 1);
+        QCOMPARE(avvisi, 3);
+        QVERIFY(e.elencoScritto && !e.errore && !e.interrotto);
+        QCOMPARE(e.fileElenco, elenco());
+        QCOMPARE(leggi(elenco()), QByteArray("01/12/2026 - a.pdf - C1 - DDT - 7\r\n"
+                                             "03/12/2026 - c.pdf - O'Brien - Fattura - 9\r\n")
+                                      + Chiusura);
+        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "AAA"}, {"c.pdf", "CCC"}}));
+        QCOMPARE(QDir(m_programma->percorso("elenchi")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"ElencoStampe15_12_2026.txt"});
+    }
+
+    void tuttiMancantiENessunaRiga()
+    {
+        righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"}, {"b.pdf", "DDT", "8", "C1", "2026-12-02"}});
+        EsitoPrelievo e = PrelevaDoc(dicembre(), dest());
+        QCOMPARE(e.mancanti, 2);
+        QCOMPARE(e.righe, 2);
+        QCOMPARE(leggi(elenco()), Chiusura);
+
+        // No match: the day's list is gone and none is written.
+        CriteriDocumenti c;
+        c.modo = ModoPerArchiviazione;
+        c.tipo = QStringLiteral("Tutti");
+        c.inizio = c.fine = QDate(2020, 1, 1);
+        e = PrelevaDoc(QueryDocumenti(FinestraDocumenti::SelStampe, c), dest());
+        QCOMPARE(e.righe, 0);
+        QVERIFY(!QFile::exists(elenco()));
+        QVERIFY(contenuto(dest()).isEmpty());
+    }
+
+    void cartellaEDNomiNonValidi()
+    {
+        righe({{"Contratti", "Cartella", "", "", "2026-12-01"},
+               {"../fuori.pdf", "DDT", "1", "", "2026-12-02"},
+               {"", "DDT", "2", "", "2026-12-03"}});
+        scrivi(archivio() + "/Contratti/2026/uno.pdf", "1");
+        scrivi(archivio() + "/Contratti/due.pdf", "2");
+        scrivi(QFileInfo(dest()).path() + "/fuori.pdf", "fuori");
+        scrivi(archivio() + "/../fuori.pdf", "segreto");
+        const EsitoPrelievo e = PrelevaDoc(dicembre(), dest());
+        QCOMPARE(e.righe, 3);
+        QCOMPARE(e.mancanti, 2);
+        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"Contratti", "<cartella>"},
+                                                               {"Contratti/2026", "<cartella>"},
+                                                               {"Contratti/2026/uno.pdf", "1"},
+                                                               {"Contratti/due.pdf", "2"}}));
+        QCOMPARE(leggi(QFileInfo(dest()).path() + "/fuori.pdf"), QByteArray("fuori"));
+        QCOMPARE(leggi(elenco()), QByteArray("01/12/2026 - Contratti -  - Cartella - \r\n") + Chiusura);
+    }
+
+    void destinazioniRifiutate_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("vuota") << "" << "Indicare la cartella di destinazione dei documenti.";
+        QTest::newRow("mancante") << "manca" << "La cartella di destinazione %1 non esiste.";
+        QTest::newRow("archivio") << "archivio" << "La cartella di destinazione %1 si trova nella cartella dei "
+                                                   "documenti archiviati: scegliere un'altra cartella.";
+        QTest::newRow("dentro l'archivio") << "dentro" << "La cartella di destinazione %1 si trova nella cartella dei "
+                                                          "documenti archiviati: scegliere un'altra cartella.";
+        QTest::newRow("collegamento all'archivio") << "link" << "La cartella di destinazione %1 si trova nella "
+                                                                "cartella dei documenti archiviati: scegliere "
+                                                                "un'altra cartella.";
+    }
+
+    void destinazioniRifiutate()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, messaggio);
+        righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"}, {"Sotto", "Cartella", "", "", "2026-12-02"}});
+        scrivi(archivio() + "/a.pdf", "AAA");
+        scrivi(archivio() + "/Sotto/a.pdf", "vecchio");
+        scrivi(elenco(), "vecchio\r\n");
+        QString cartella;
+        if (caso == QLatin1String("manca"))
+            cartella = dest() + "/manca";
+        else if (caso == QLatin1String("archivio"))
+            cartella = archivio() + "/";
+        else if (caso == QLatin1String("dentro"))
+            cartella = archivio() + "/Sotto";
+        else if (caso == QLatin1String("link")) {
+            cartella = dest() + "/collegamento";
+            QVERIFY(QFile::link(archivio(), cartella));
+        }
+        const auto prima = contenuto(archivio());
+        QCOMPARE(ControllaDestinazione(cartella), messaggio.arg(cartella));
+        try {
+            PrelevaDoc(dicembre(), cartella);
+            QFAIL("copy not refused");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Descrizione(), messaggio.arg(cartella));
+        }
+        QVERIFY_THROWS_EXCEPTION(Errore, PrelevaDocSingolo(QStringLiteral("a.pdf"), cartella));
+        QCOMPARE(contenuto(archivio()), prima);
+        QCOMPARE(leggi(elenco()), QByteArray("vecchio\r\n"));
+    }
+
+    void copiaFallitaLasciaIlFileBuono()
+    {
+        righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"}, {"b.pdf", "DDT", "8", "C1", "2026-12-02"}});
+        scrivi(archivio() + "/a.pdf", QByteArray(2 << 20, 'n'));
+        scrivi(archivio() + "/b.pdf", "B");
+        scrivi(dest() + "/a.pdf", "buono");
+        EsitoPrelievo e;
+        {
+            // Writes past 1 MiB fail as on a full disk.
+            LimiteDimensioneFile limite(1 << 20);
+            e = PrelevaDoc(dicembre(), dest());
+        }
+        QVERIFY(e.errore);
+        QCOMPARE(e.errore->Numero(), 1000);
+        QCOMPARE(e.sorgenteInErrore, archivio() + "/a.pdf");
+        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "buono"}}));
+        // The lines so far, no closing lines.
+        QCOMPARE(leggi(elenco()), QByteArray());
+
+        QVERIFY_THROWS_EXCEPTION(Errore, [&] {
+            LimiteDimensioneFile limite(1 << 20);
+            PrelevaDocSingolo(QStringLiteral("a.pdf"), dest());
+        }());
+        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "buono"}}));
+    }
+
+    void elencoNonScrivibile()
+    {
+        righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"}});
+        scrivi(archivio() + "/a.pdf", "AAA");
+        // A folder where no file can be created, also for root.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self"), m_programma->percorso(QStringLiteral("elenchi"))));
+        const EsitoPrelievo e = PrelevaDoc(dicembre(), dest());
+        QVERIFY(!e.elencoScritto);
+        QCOMPARE(e.mancanti, 0);
+        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "AAA"}}));
+        QCOMPARE(LeggiIni(QStringLiteral("Test"), QStringLiteral("AttivaLog")), QStringLiteral("FALSO"));
+    }
+
+    void avanziDiUnaCopiaInterrotta()
+    {
+        righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"}});
+        scrivi(archivio() + "/a.pdf", "AAA");
+        scrivi(m_programma->percorso(QStringLiteral("elenchi/.ElencoStampe-abc123")), "mezzo");
+        scrivi(dest() + "/.dossarin-cartella-xyz789", "mezzo");
+        scrivi(dest() + "/mio.txt", "dell'utente");
+        PrelevaDoc(dicembre(), dest());
+        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "AAA"}, {"mio.txt", "dell'utente"}}));
+        QCOMPARE(QDir(m_programma->percorso("elenchi")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"ElencoStampe15_12_2026.txt"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrelievo)
+#include "test_prelievo.moc"
