@@ -39,3 +39,25 @@ QVariant TestoAIso(const QString &testo)
     const QDate d = DaTesto(testo);
     return d.isValid() ? QVariant(DataIso(d)) : QVariant(QMetaType(QMetaType::QString));
 }
+
+bool AggiungiIsoComeTesto(QByteArray &destinazione, QByteArrayView iso)
+{
+    const char *p = iso.data();
+    if (iso.size() != 10 || p[4] != '-' || p[7] != '-')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    }
+    auto numero = [p](int da, int cifre) {
+        int v = 0;
+        for (int i = da; i < da + cifre; ++i)
+            v = v * 10 + (p[i] - '0');
+        return v;
+    };
+    if (!QDate(numero(0, 4), numero(5, 2), numero(8, 2)).isValid())
+        return false;
+    const char testo[10] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
+    destinazione.append(testo, 10);
+    return true;
+}

@@ -1,13 +1,18 @@
 #include "Connessione.h"
+#include "ListaReport.h"
+#include "ModelloLista.h"
+#include "Recordset.h"
 #include "StringaConnessione.h"
 #include "Twips.h"
 #include "moduloListView.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 class TestListView : public QObject
 {
@@ -16,31 +21,20 @@ class TestListView : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<Connessione> m_db;
 
-    QSqlQuery query(const QString &sql)
+    std::unique_ptr<Recordset> query(const QString &sql)
     {
-        QSqlQuery q(m_db->db());
-        if (!q.exec(sql))
-            qFatal("%s", qPrintable(sql));
-        return q;
+        return std::make_unique<Recordset>(*m_db, sql);
     }
 
-    static QStringList intestazioni(const QTreeWidget &l)
+    static QStringList intestazioni(const ListaReport &l)
     {
         QStringList t;
-        for (int c = 0; c < l.columnCount(); ++c)
-            t.append(l.headerItem()->text(c));
+        for (int c = 0; c < l.numeroColonne(); ++c)
+            t.append(l.model()->headerData(c, Qt::Horizontal).toString());
         return t;
     }
 
-    static QStringList riga(const QTreeWidget &l, int r)
-    {
-        QStringList t;
-        for (int c = 0; c < l.columnCount(); ++c)
-            t.append(l.topLevelItem(r)->text(c));
-        return t;
-    }
-
-    static int larghezzaTesto(const QTreeWidget &l, const QString &t)
+    static int larghezzaTesto(const ListaReport &l, const QString &t)
     {
         return QFontMetrics(l.font()).horizontalAdvance(t) + Twips(200, &l);
     }
@@ -84,27 +78,28 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QStringList, intestazioni);
         QFETCH(QStringList, seconda);
-        QTreeWidget lista;
-        QSqlQuery q = query(sql);
-        RiempiListView(q, &lista, 0);
+        ListaReport lista;
+        auto q = query(sql);
+        RiempiListView(*q, &lista, 0);
         QCOMPARE(this->intestazioni(lista), intestazioni);
-        QCOMPARE(lista.topLevelItemCount(), 10);
-        QCOMPARE(riga(lista, 1), seconda);
+        QCOMPARE(lista.numeroRighe(), 10);
+        QCOMPARE(lista.testiRiga(1), seconda);
     }
 
     void allineamenti()
     {
-        QTreeWidget lista;
-        QSqlQuery q = query(QStringLiteral("SELECT Data, Codice, Importo, Data AS Quando FROM Prove"));
-        CaricaListView(&lista, q, 0);
+        ListaReport lista;
+        auto q = query(QStringLiteral("SELECT Data, Codice, Importo, Data AS Quando FROM Prove"));
+        CaricaListView(&lista, *q, 0);
         const auto orizzontale = [&lista](int c) {
-            return Qt::Alignment(lista.topLevelItem(0)->textAlignment(c)) & Qt::AlignHorizontal_Mask;
+            return Qt::Alignment(lista.model()->index(0, c).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
         };
         QCOMPARE(orizzontale(0), Qt::AlignLeft); // first column, whatever its type
         QCOMPARE(orizzontale(1), Qt::AlignLeft);
         QCOMPARE(orizzontale(2), Qt::AlignRight);
         QCOMPARE(orizzontale(3), Qt::AlignRight);
-        QCOMPARE(Qt::Alignment(lista.headerItem()->textAlignment(3)) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(Qt::Alignment(lista.model()->headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight);
     }
 
     void limiteRighe_data()
@@ -119,17 +114,17 @@ private slots:
     {
         QFETCH(int, limite);
         QFETCH(int, righe);
-        QTreeWidget lista;
-        QSqlQuery q = query(QStringLiteral("SELECT Codice FROM Prove"));
-        CaricaListView(&lista, q, limite);
-        QCOMPARE(lista.topLevelItemCount(), righe);
+        ListaReport lista;
+        auto q = query(QStringLiteral("SELECT Codice FROM Prove"));
+        CaricaListView(&lista, *q, limite);
+        QCOMPARE(lista.numeroRighe(), righe);
     }
 
     void larghezze()
     {
-        QTreeWidget lista;
-        QSqlQuery q = query(QStringLiteral("SELECT Nota, Importo AS \"Intestazione molto più larga dei valori\", Codice, Enorme FROM Prove"));
-        CaricaListView(&lista, q, 0);
+        ListaReport lista;
+        auto q = query(QStringLiteral("SELECT Nota, Importo AS \"Intestazione molto più larga dei valori\", Codice, Enorme FROM Prove"));
+        CaricaListView(&lista, *q, 0);
         QCOMPARE(lista.columnWidth(0), Twips(20000, &lista)); // memo field
         QCOMPARE(lista.columnWidth(2), Twips(15 * 200, &lista));
         QVERIFY(lista.columnWidth(3) > 0); // a huge defined size does not overflow
@@ -137,7 +132,7 @@ private slots:
         QCOMPARE(lista.columnWidth(0), larghezzaTesto(lista, QStringLiteral("Una nota piuttosto lunga per la colonna")));
         QCOMPARE(lista.columnWidth(1), larghezzaTesto(lista, QStringLiteral("Intestazione molto più larga dei valori")));
         QCOMPARE(lista.columnWidth(2), 0); // the hidden column is still there
-        QCOMPARE(lista.columnCount(), 4);
+        QCOMPARE(lista.numeroColonne(), 4);
     }
 
     // Columns that declare a huge size start at the widest width the list
@@ -147,35 +142,138 @@ private slots:
         QStringList campi;
         for (int i = 0; i < 40; ++i)
             campi.append(QStringLiteral("Enorme AS E%1").arg(i));
-        QTreeWidget lista;
-        QSqlQuery q = query(QStringLiteral("SELECT ") + campi.join(QStringLiteral(", ")) + QStringLiteral(" FROM Prove WHERE 0"));
-        CaricaListView(&lista, q, 0);
-        QCOMPARE(lista.columnCount(), 40);
+        ListaReport lista;
+        auto q = query(QStringLiteral("SELECT ") + campi.join(QStringLiteral(", ")) + QStringLiteral(" FROM Prove WHERE 0"));
+        CaricaListView(&lista, *q, 0);
+        QCOMPARE(lista.numeroColonne(), 40);
         QVERIFY(lista.columnWidth(0) > Twips(255 * 200, &lista));
         QVERIFY(lista.header()->length() > 0);
     }
 
     void senzaRecord()
     {
-        QTreeWidget lista;
-        QSqlQuery q = query(QStringLiteral("SELECT Codice, Importo FROM Prove WHERE 0"));
-        CaricaListView(&lista, q, 0);
+        ListaReport lista;
+        auto q = query(QStringLiteral("SELECT Codice, Importo FROM Prove WHERE 0"));
+        CaricaListView(&lista, *q, 0);
         QCOMPARE(intestazioni(lista), (QStringList{"Codice", "Importo"}));
-        QCOMPARE(lista.topLevelItemCount(), 0);
+        QCOMPARE(lista.numeroRighe(), 0);
         AdattaColonne(&lista, true, 2);
         QCOMPARE(lista.columnWidth(0), Twips(15 * 200, &lista));
         QCOMPARE(lista.columnWidth(1), Twips(4 * 200, &lista)); // not hidden
     }
 
+    // The fitted width is what measuring every cell gives: also where the
+    // widest text is not the longest, where letters kern, where the font does
+    // more than add letter pairs (the serif face) and where texts are not Latin.
+    void larghezzeEsatte_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::newRow("carattere della lista") << QString();
+        QTest::newRow("con grazie") << QStringLiteral("DejaVu Serif");
+    }
+
+    void larghezzeEsatte()
+    {
+        QFETCH(QString, famiglia);
+        const QStringList parole = {"contratto", "Città", "perché", "AVATAR", "Wolf", "office", "efficace",
+                                    "L'Aquila", "T.V.", "\"Yvonne\"", "Tipo", "flusso", "àèìòù", "12/2024"};
+        QRandomGenerator caso(7);
+        QList<QStringList> gruppi = {
+            {"WWWWW", "iiiiiiiiiiiiiiiiiiii", "llllllllllllll"},
+            {"Ωμέγα ΑΒΓ", "Привет мир", "tab\tdentro", "a\u00adb", "testo semplice"},
+            {},
+            {},
+            // The serif face draws "ffi" wider than its letter pairs add up to.
+            {"consegna AVATAR office efficace 0", "contratto fattura L'Aquila efficace 50",
+             "AVATAR office fattura AVATAR 45", "Yvonne contratto"},
+            {},
+        };
+        for (int i = 0; i < 3000; ++i) {
+            QString t;
+            for (int w = 0; w < 1 + int(caso.bounded(4)); ++w)
+                t += parole.at(int(caso.bounded(parole.size()))) + QLatin1Char(' ');
+            gruppi[2].append(t + QString::number(caso.bounded(100000)));
+            gruppi[3].append(QStringLiteral("%1/%2").arg(i + 1).arg(2015 + i % 10)); // many texts of one width
+            gruppi[5].append(QStringLiteral("%1 efficace").arg(i + 1));
+        }
+        m_db->Esegui(QStringLiteral("CREATE TEMP TABLE Misure (Gruppo INTEGER, Testo TEXT)"));
+        m_db->IniziaTransazione();
+        for (int g = 0; g < gruppi.size(); ++g) {
+            for (const QString &t : gruppi.at(g))
+                m_db->Esegui(QStringLiteral("INSERT INTO Misure VALUES (?, ?)"), {g, t});
+        }
+        m_db->ConfermaTransazione();
+        auto elimina = qScopeGuard([this] { m_db->Esegui(QStringLiteral("DROP TABLE temp.Misure")); });
+
+        for (int g = 0; g < gruppi.size(); ++g) {
+            ListaReport lista;
+            if (!famiglia.isEmpty())
+                lista.setFont(QFont(famiglia));
+            const QFontMetrics metriche(lista.font());
+            QVERIFY(metriche.horizontalAdvance(QStringLiteral("W")) > metriche.horizontalAdvance(QStringLiteral("i")));
+            int attesa = 0;
+            for (const QString &t : gruppi.at(g))
+                attesa = std::max(attesa, metriche.horizontalAdvance(t));
+            Recordset rs(*m_db, QStringLiteral("SELECT Testo FROM Misure WHERE Gruppo = ?"), {g});
+            RiempiListView(rs, &lista, 0);
+            QCOMPARE(lista.numeroRighe(), gruppi.at(g).size());
+            QCOMPARE(lista.columnWidth(0), attesa + Twips(200, &lista));
+        }
+    }
+
+    // What the windows need of the list: the chosen row and its texts, click,
+    // double click and a row in bold; a refill forgets the choice.
+    void sceltaDellaRiga()
+    {
+        ListaReport lista;
+        auto q = query(QStringLiteral("SELECT Codice, Descrizione FROM Prove ORDER BY Codice"));
+        RiempiListView(*q, &lista, 0);
+        lista.resize(500, 300);
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        QSignalSpy clic(&lista, &ListaReport::rigaCliccata);
+        QSignalSpy doppio(&lista, &ListaReport::rigaDoppioClic);
+        QCOMPARE(lista.rigaSelezionata(), -1);
+        QCOMPARE(lista.testiRigaSelezionata(), QStringList());
+
+        const QPoint punto = lista.visualRect(lista.model()->index(2, 1)).center();
+        QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, punto);
+        QCOMPARE(lista.rigaSelezionata(), 2);
+        QCOMPARE(lista.testiRigaSelezionata(), (QStringList{"C03", "Descrizione 3"}));
+        QCOMPARE(clic.size(), 1);
+        QCOMPARE(clic.first().first().toInt(), 2);
+        QTest::mouseDClick(lista.viewport(), Qt::LeftButton, {}, punto);
+        QCOMPARE(doppio.size(), 1);
+        QCOMPARE(doppio.first().first().toInt(), 2);
+
+        // A click below the last row chooses nothing.
+        QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, QPoint(5, lista.viewport()->height() - 2));
+        QCOMPARE(clic.size(), 1);
+
+        lista.ImpostaGrassetto(2, true);
+        QVERIFY(lista.model()->index(2, 1).data(Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!lista.model()->index(1, 1).data(Qt::FontRole).isValid());
+        lista.ImpostaGrassetto(2, false);
+        QVERIFY(!lista.model()->index(2, 1).data(Qt::FontRole).isValid());
+
+        lista.selezionaRiga(4);
+        lista.ImpostaGrassetto(4, true);
+        auto r = query(QStringLiteral("SELECT Codice FROM Prove ORDER BY Codice DESC"));
+        RiempiListView(*r, &lista, 0);
+        QCOMPARE(lista.rigaSelezionata(), -1);
+        QVERIFY(!lista.model()->index(4, 0).data(Qt::FontRole).isValid());
+        QCOMPARE(lista.testo(0, 0), QStringLiteral("C10"));
+    }
+
     void ricaricaSostituisce()
     {
-        QTreeWidget lista;
-        QSqlQuery a = query(QStringLiteral("SELECT Codice, Descrizione, Importo FROM Prove"));
-        RiempiListView(a, &lista, 0);
-        QSqlQuery b = query(QStringLiteral("SELECT Descrizione FROM Prove WHERE Codice = 'C01'"));
-        RiempiListView(b, &lista, 0);
+        ListaReport lista;
+        auto a = query(QStringLiteral("SELECT Codice, Descrizione, Importo FROM Prove"));
+        RiempiListView(*a, &lista, 0);
+        auto b = query(QStringLiteral("SELECT Descrizione FROM Prove WHERE Codice = 'C01'"));
+        RiempiListView(*b, &lista, 0);
         QCOMPARE(intestazioni(lista), QStringList{"Descrizione"});
-        QCOMPARE(lista.topLevelItemCount(), 1);
+        QCOMPARE(lista.numeroRighe(), 1);
     }
 };
 

@@ -1,21 +1,19 @@
 #include "moduloListView.h"
 
+#include "DateDb.h"
+#include "Errore.h"
+#include "ListaReport.h"
+#include "MisuraTesti.h"
+#include "ModelloLista.h"
+#include "Recordset.h"
 #include "Twips.h"
 
-#include <QDate>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlResult>
-#include <QTreeWidget>
-#include <QTreeWidgetItem>
-
-#include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace
 {
@@ -34,18 +32,6 @@ constexpr int MargineTwips = 200;
 // No column grows past this: the header ignores a wider section, and the
 // total width of all columns stays an int whatever size a column declares.
 constexpr qint64 LarghezzaMassimaTwips = 1000000;
-
-QString tipoDichiarato(const QSqlQuery &recordset, int campo)
-{
-    const QSqlResult *risultato = recordset.result();
-    if (!risultato)
-        return {};
-    const QVariant h = risultato->handle();
-    if (qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return {};
-    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
-    return stmt ? QString::fromUtf8(sqlite3_column_decltype(stmt, campo)) : QString();
-}
 
 qint64 dimensione(const QString &tipo, qint64 predefinita)
 {
@@ -76,119 +62,115 @@ Campo descrivi(const QString &dichiarato)
     return {Tipo::Testo, dimensione(t, 255)};
 }
 
-QString testo(const QVariant &valore, Tipo tipo)
-{
-    if (valore.isNull())
-        return {};
-    switch (valore.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-        return QString::number(valore.toLongLong());
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(valore.toULongLong());
-    case QMetaType::Double: {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(valore.toDouble(), 'g', 15);
-    }
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(valore.toByteArray());
-    default:
-        break;
-    }
-    const QString t = valore.toString();
-    if (tipo == Tipo::Data && t.size() == 10) {
-        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid())
-            return d.toString(QStringLiteral("dd/MM/yyyy"));
-    }
-    return t;
-}
-
 int larghezzaInizialeTwips(const Campo &campo)
 {
     if (campo.tipo == Tipo::TestoLungo)
         return LarghezzaTestoLungoTwips;
     return static_cast<int>(std::clamp<qint64>(campo.dimensione * 200, 0, LarghezzaMassimaTwips));
 }
+
+// The cell as the list shows it: Null as "", whole numbers without grouping,
+// ISO dates of date fields as "dd/MM/yyyy", reals in the user's notation.
+void aggiungiCella(QByteArray &testo, const Recordset &recordset, int campo, Tipo tipo, const QLocale &locale)
+{
+    switch (recordset.Tipo(campo)) {
+    case Recordset::TipoValore::Nullo:
+        return;
+    case Recordset::TipoValore::Intero: {
+        char cifre[24];
+        const auto fine = std::to_chars(cifre, cifre + sizeof cifre, recordset.Intero(campo)).ptr;
+        testo.append(cifre, fine - cifre);
+        return;
+    }
+    case Recordset::TipoValore::Reale:
+        testo.append(locale.toString(recordset.Reale(campo), 'g', 15).toUtf8());
+        return;
+    default:
+        break;
+    }
+    const QByteArrayView valore = recordset.Utf8(campo);
+    if (tipo != Tipo::Data || !AggiungiIsoComeTesto(testo, valore))
+        testo.append(valore);
+}
 } // namespace
 
-void RiempiListView(QSqlQuery &recordset, QTreeWidget *lista, int colonnaDaNascondere)
+void RiempiListView(Recordset &recordset, ListaReport *lista, int colonnaDaNascondere)
 {
     CaricaListView(lista, recordset, 0);
     AdattaColonne(lista, true, colonnaDaNascondere);
 }
 
-void CaricaListView(QTreeWidget *lista, QSqlQuery &recordset, int limiteRighe)
+void CaricaListView(ListaReport *lista, Recordset &recordset, int limiteRighe)
 {
     if (!lista)
         return;
-    lista->clear();
-    lista->setColumnCount(0);
+    lista->Svuota();
 
-    const QSqlRecord record = recordset.record();
-    QStringList intestazioni;
-    QList<int> campi; // field read by each column: the first with the header's name
-    QList<Tipo> tipi;
-    QList<Qt::Alignment> allineamenti;
-    QList<int> larghezze;
-    for (int i = 0; i < record.count(); ++i) {
-        const Campo campo = descrivi(tipoDichiarato(recordset, i));
+    QVector<ModelloLista::Colonna> colonne;
+    QVector<int> campi; // field read by each column: the first with the header's name
+    QVector<Tipo> tipi;
+    QVector<int> larghezze;
+    for (int i = 0; i < recordset.NumeroCampi(); ++i) {
+        const Campo campo = descrivi(recordset.TipoDichiarato(i));
         if (campo.tipo == Tipo::Binario)
             continue;
-        const bool destra = !intestazioni.isEmpty() && (campo.tipo == Tipo::Numero || campo.tipo == Tipo::Data);
+        const bool destra = !colonne.isEmpty() && (campo.tipo == Tipo::Numero || campo.tipo == Tipo::Data);
+        const QString nome = recordset.NomeCampo(i);
         // Cells are read by the header's name: two fields of one name both show the first.
-        const int primo = static_cast<int>(record.indexOf(record.fieldName(i)));
-        intestazioni.append(record.fieldName(i));
+        const int primo = recordset.IndiceCampo(nome);
+        colonne.append({nome, (destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter});
         campi.append(primo);
-        tipi.append(primo == i ? campo.tipo : descrivi(tipoDichiarato(recordset, primo)).tipo);
-        allineamenti.append((destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        tipi.append(primo == i ? campo.tipo : descrivi(recordset.TipoDichiarato(primo)).tipo);
         larghezze.append(larghezzaInizialeTwips(campo));
     }
-    if (intestazioni.isEmpty())
+    if (colonne.isEmpty())
         return;
 
-    lista->setColumnCount(static_cast<int>(intestazioni.size()));
-    lista->setHeaderLabels(intestazioni);
-    for (int c = 0; c < intestazioni.size(); ++c) {
-        lista->headerItem()->setTextAlignment(c, allineamenti.at(c));
-        lista->setColumnWidth(c, Twips(larghezze.at(c), lista));
+    QVector<TestiColonna> testi(colonne.size());
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    qsizetype contate = 0;
+    try {
+        for (recordset.Primo(); !recordset.Fine(); recordset.Successivo()) {
+            bool entra = true;
+            for (int c = 0; c < campi.size() && entra; ++c) {
+                aggiungiCella(testi[c].testo(), recordset, campi.at(c), tipi.at(c), locale);
+                entra = testi[c].ChiudiCella();
+            }
+            if (!entra) {
+                // A column has no room left: the list ends at the last whole row.
+                for (TestiColonna &t : testi)
+                    t.Tronca(contate);
+                break;
+            }
+            if (++contate == limiteRighe)
+                break;
+        }
+    } catch (const Errore &) {
+        // A record that cannot be read ends the list; the rows read so far stay.
+        for (TestiColonna &t : testi)
+            t.Tronca(contate);
     }
 
-    QList<QTreeWidgetItem *> righe;
-    int contate = 0;
-    for (bool c = recordset.first(); c; c = recordset.next()) {
-        ++contate;
-        auto *riga = new QTreeWidgetItem;
-        for (int col = 0; col < campi.size(); ++col) {
-            riga->setText(col, testo(recordset.value(campi.at(col)), tipi.at(col)));
-            riga->setTextAlignment(col, allineamenti.at(col));
-        }
-        righe.append(riga);
-        if (contate == limiteRighe)
-            break;
-    }
-    lista->addTopLevelItems(righe);
+    lista->modello()->Carica(std::move(colonne), std::move(testi));
+    for (int c = 0; c < larghezze.size(); ++c)
+        lista->setColumnWidth(c, Twips(larghezze.at(c), lista));
 }
 
-void AdattaColonne(QTreeWidget *lista, bool contaIntestazioni, int colonnaDaNascondere)
+void AdattaColonne(ListaReport *lista, bool contaIntestazioni, int colonnaDaNascondere)
 {
-    if (!lista || lista->topLevelItemCount() == 0)
+    if (!lista || lista->numeroRighe() == 0)
         return;
-    const QFontMetrics metriche(lista->font());
+    MisuraTesti misura(lista->font());
+    const ModelloLista &modello = *lista->modello();
     const int margine = Twips(MargineTwips, lista);
     const int massima = Twips(LarghezzaMassimaTwips, lista);
-    for (int c = 0; c < lista->columnCount(); ++c) {
-        int larghezza = contaIntestazioni ? metriche.horizontalAdvance(lista->headerItem()->text(c)) + margine : 0;
-        for (int r = 0; r < lista->topLevelItemCount(); ++r)
-            larghezza = std::max(larghezza, metriche.horizontalAdvance(lista->topLevelItem(r)->text(c)) + margine);
+    for (int c = 0; c < modello.numeroColonne(); ++c) {
+        int larghezza = misura.LarghezzaMassima(modello.testi(c)) + margine;
+        if (contaIntestazioni)
+            larghezza = std::max(larghezza, misura.Larghezza(modello.colonna(c).intestazione) + margine);
         lista->setColumnWidth(c, std::min(larghezza, massima));
     }
-    if (colonnaDaNascondere > 0 && colonnaDaNascondere <= lista->columnCount()) {
-        // The column stays, folded to nothing; the header would keep a minimum width.
-        lista->header()->setMinimumSectionSize(0);
-        lista->setColumnWidth(colonnaDaNascondere - 1, 0);
-    }
+    if (colonnaDaNascondere > 0 && colonnaDaNascondere <= modello.numeroColonne())
+        lista->setColumnWidth(colonnaDaNascondere - 1, 0); // the column stays, folded to nothing
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <vector>
+
+class TestiColonna;
+
+// The width of the widest text of a column, exactly as measuring every cell
+// with QFontMetrics::horizontalAdvance gives it, for a fraction of the cost.
+// Each cell is first estimated from cached advances of its letters and of
+// their pairs (kerning); only the texts whose estimate comes near the widest
+// are measured, each distinct text once. Texts the estimate cannot follow
+// (control characters, letters past Latin-1) are always measured.
+class MisuraTesti
+{
+public:
+    explicit MisuraTesti(const QFont &carattere);
+
+    int Larghezza(const QString &testo) const { return m_metriche.horizontalAdvance(testo); }
+    // 0 for a column with no text.
+    int LarghezzaMassima(const TestiColonna &testi);
+
+private:
+    static constexpr float Ignota = -1e30f;
+    static constexpr float DaMisurare = 1e30f;
+
+    float stima(QByteArrayView utf8);
+    float avanzamento(char16_t lettera);
+    float crenatura(char16_t prima, char16_t seconda);
+
+    QFontMetrics m_metriche;
+    QFontMetricsF m_metricheF;
+    std::vector<float> m_avanzamenti; // Latin-1 letters
+    std::vector<float> m_coppie; // Latin-1 pairs
+};
