@@ -13,6 +13,8 @@
 #include "frmAbout.h"
 #include "frmPrincipale.h"
 #include "frmSplash.h"
+#include "IconeComandi.h"
+#include "VerticalMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,6 +100,10 @@ private slots:
     void informazioniSistemaAssenti();
     void informazioniSistemaAvviate();
     void ridimensionamento();
+    void menuVerticale();
+    void menuVerticaleAltezza();
+    void menuVerticaleVociInerti();
+    void menuVerticaleUscita();
     void sitoInternet();
     void barraStato();
 
@@ -164,17 +170,19 @@ void TestPrincipale::instradamento_data()
     QTest::addColumn<QString>("voce");
     QTest::addColumn<QString>("chiave");
     QTest::addColumn<QString>("finestra");
-    QTest::newRow("archivia") << "mnuFileArchivia" << "Archivia" << "frmArchivia";
-    QTest::newRow("cartella") << "mnuFileArchiviaFolder" << "ArchiviaFolder" << "frmArchiviaCartella";
-    QTest::newRow("scanner") << "mnuFileArchiviaOttica" << "ArchiviaOttico" << "frmArchiviaOttica";
-    QTest::newRow("modifica") << "mnuFileModArch" << "ModArch" << "frmRicArchiviazione";
-    QTest::newRow("email") << "mnuFileArchiviaMail" << "email" << "frmLogMail";
-    QTest::newRow("trasporti") << "mnuFileArchiviaTrasporti" << "trasporti" << "frmImpLDV";
-    QTest::newRow("ricerche") << "mnuRicRistampa" << "Ristampa" << "frmMenuZoziror";
-    QTest::newRow("selezione") << "mnuRicSeleziona" << "SelStampe" << "frmSelStampe";
-    QTest::newRow("anagrafica") << "mnuFileAnagrafica" << "Anagrafica" << "frmAnagrafica";
-    QTest::newRow("impostazioni") << "mnuFileImpostazioni" << "Impostazioni" << "frmImposta";
-    QTest::newRow("informazioni") << "mnuGuidaInfo" << "" << "frmAbout";
+    QTest::addColumn<int>("gruppo"); // the vertical menu's item, 0 for none
+    QTest::addColumn<int>("voceMenu");
+    QTest::newRow("archivia") << "mnuFileArchivia" << "Archivia" << "frmArchivia" << 1 << 1;
+    QTest::newRow("cartella") << "mnuFileArchiviaFolder" << "ArchiviaFolder" << "frmArchiviaCartella" << 1 << 2;
+    QTest::newRow("scanner") << "mnuFileArchiviaOttica" << "ArchiviaOttico" << "frmArchiviaOttica" << 1 << 3;
+    QTest::newRow("modifica") << "mnuFileModArch" << "ModArch" << "frmRicArchiviazione" << 1 << 4;
+    QTest::newRow("email") << "mnuFileArchiviaMail" << "email" << "frmLogMail" << 1 << 5;
+    QTest::newRow("trasporti") << "mnuFileArchiviaTrasporti" << "trasporti" << "frmImpLDV" << 1 << 6;
+    QTest::newRow("ricerche") << "mnuRicRistampa" << "Ristampa" << "frmMenuZoziror" << 2 << 1;
+    QTest::newRow("selezione") << "mnuRicSeleziona" << "SelStampe" << "frmSelStampe" << 2 << 2;
+    QTest::newRow("anagrafica") << "mnuFileAnagrafica" << "Anagrafica" << "frmAnagrafica" << 3 << 1;
+    QTest::newRow("impostazioni") << "mnuFileImpostazioni" << "Impostazioni" << "frmImposta" << 4 << 1;
+    QTest::newRow("informazioni") << "mnuGuidaInfo" << "" << "frmAbout" << 0 << 0;
 }
 
 void TestPrincipale::instradamento()
@@ -182,6 +190,8 @@ void TestPrincipale::instradamento()
     QFETCH(QString, voce);
     QFETCH(QString, chiave);
     QFETCH(QString, finestra);
+    QFETCH(int, gruppo);
+    QFETCH(int, voceMenu);
     registraVuota(finestra);
     frmPrincipale *p = nuovaPrincipale();
 
@@ -202,6 +212,16 @@ void TestPrincipale::instradamento()
     QCOMPARE(tasto->data().toString(), chiave);
     tasto->trigger();
     QVERIFY(aperta(finestra));
+
+    // The vertical menu's item runs the same command.
+    RegistroFinestre::Trova(finestra)->parentWidget()->close();
+    QTRY_VERIFY(!RegistroFinestre::Trova(finestra));
+    qint32 g = gruppo;
+    qint32 v = voceMenu;
+    emit p->vMenu()->MenuItemClick(g, v);
+    QVERIFY(aperta(finestra));
+    QCOMPARE(g, gruppo);
+    QCOMPARE(v, voceMenu);
 }
 
 void TestPrincipale::chiaveEsatta()
@@ -477,6 +497,116 @@ void TestPrincipale::barraStato()
     QCOMPARE(testi.at(1), QStringLiteral("09/03/2024"));
     QVERIFY(!testi.at(2).isEmpty());
     QCOMPARE(testi.mid(3), QStringList({QStringLiteral("Sito"), QStringLiteral("BLOC MAIUSC"), QStringLiteral("BLOC NUM")}));
+}
+
+// The main window's stored menu: five groups, eleven items with the
+// toolbar's pictures, shown on group 1; a click runs the command.
+void TestPrincipale::menuVerticale()
+{
+    registraVuota(QStringLiteral("frmAnagrafica"));
+    frmPrincipale *p = nuovaPrincipale();
+    VerticalMenu *v = p->findChild<VerticalMenu *>(QStringLiteral("vMenu"));
+    QVERIFY(v);
+    QCOMPARE(v->parentWidget(), p->picPrincipal());
+    QCOMPARE(v->MenusMax(), 5);
+    QCOMPARE(v->MenuCurrent(), 1);
+    QCOMPARE(v->MenuStartup(), 1);
+    struct Atteso
+    {
+        const char *gruppo;
+        QList<QList<const char *>> voci; // caption, key, picture
+    };
+    const QList<Atteso> tabella = {
+        {"Archivia Documenti",
+         {{"Archivia Documenti", "Archiviazione", "Archivia"},
+          {"Archivia Cartella", "", "ArchiviaFolder"},
+          {"Archivia da Scanner", "Importa_Doc", "ArchiviaOttico"},
+          {"Modif. Archiviazione", "", "ModArch"},
+          {"Archivia email", "email", "email"},
+          {"Archivia Trasporti", "Trasporti", "trasporti"}}},
+        {"Zoziror visualizza", {{"Zoziror visualizza", "Zoziror", "Ristampa"}, {"Crea Lista documenti", "", "SelStampe"}}},
+        {"Anagrafica Contatti", {{"Anagrafica", "Anagrafica", "Anagrafica"}}},
+        {"Impostazioni", {{"Imposta programma", "Impostazioni", "Impostazioni"}}},
+        {"Uscita", {{"Esci", "", "Uscita"}}},
+    };
+    for (int m = 1; m <= 5; ++m) {
+        v->setMenuCurrent(m);
+        const Atteso &a = tabella.at(m - 1);
+        QCOMPARE(v->MenuCaption(), QString::fromUtf8(a.gruppo));
+        QCOMPARE(v->MenuItemsMax(), qint32(a.voci.size()));
+        for (int i = 1; i <= a.voci.size(); ++i) {
+            v->setMenuItemCurrent(i);
+            QCOMPARE(v->MenuItemCaption(), QString::fromUtf8(a.voci.at(i - 1).at(0)));
+            QCOMPARE(v->MenuItemKey(), QString::fromUtf8(a.voci.at(i - 1).at(1)));
+            const QImage atteso = IconaComando(QLatin1String(a.voci.at(i - 1).at(2))).pixmap(32, 32).toImage();
+            QCOMPARE(v->MenuItemIcon().convertToFormat(QImage::Format_ARGB32), atteso.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+
+    // A user's clicks: the caption button of group 3, then its item.
+    v->setMenuCurrent(1);
+    const QPoint tasto(v->width() / 2, v->gruppi().Item(3)->ButtonTop() + 9);
+    QTest::mouseClick(v, Qt::LeftButton, {}, tasto);
+    QCOMPARE(v->MenuCurrent(), 3);
+    const MenuItem *anagrafica = v->gruppi().Item(3)->MenuItemItem(1);
+    QVERIFY(anagrafica->dipinta());
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 2, anagrafica->Top() + 16));
+    QVERIFY(aperta(QStringLiteral("frmAnagrafica")));
+}
+
+void TestPrincipale::menuVerticaleAltezza()
+{
+    frmPrincipale *p = nuovaPrincipale();
+    QTest::qWait(0);
+    VerticalMenu *v = p->vMenu();
+    QWidget *pannello = p->picPrincipal();
+    QCOMPARE(v->pos(), QPoint(0, 0));
+    QCOMPARE(v->width(), pannello->width());
+    QCOMPARE(v->height(), qMax(0, pannello->height() - Twips(50, p)));
+    // A panel lower than 50 twips: height 0, never negative.
+    pannello->setFixedHeight(Twips(30, p));
+    QTRY_COMPARE(pannello->height(), Twips(30, p));
+    QCOMPARE(v->height(), 0);
+    v->Refresh();
+}
+
+// Pairs that name no item, and items whose menu entry is greyed, run nothing.
+void TestPrincipale::menuVerticaleVociInerti()
+{
+    registraVuota(QStringLiteral("frmArchivia"));
+    registraVuota(QStringLiteral("frmSelStampe"));
+    frmPrincipale *p = nuovaPrincipale();
+    for (const QPoint coppia : {QPoint(2, 3), QPoint(5, 2), QPoint(0, 0), QPoint(6, 1), QPoint(-1, 1), QPoint(1, 7)})
+        p->EseguiVoceMenu(coppia.x(), coppia.y());
+    QVERIFY(!RegistroFinestre::Trova(QStringLiteral("frmSelStampe")));
+    QVERIFY(m_messaggi->messaggi().isEmpty());
+    p->findChild<QAction *>(QStringLiteral("mnuFileArchivia"))->setEnabled(false);
+    p->EseguiVoceMenu(1, 1);
+    QVERIFY(!RegistroFinestre::Trova(QStringLiteral("frmArchivia")));
+    p->EseguiVoceMenu(2, 2);
+    QVERIFY(aperta(QStringLiteral("frmSelStampe")));
+}
+
+// Esci asks the shut-down question; "Sì" closes the main window and with it
+// the control that raised the event.
+void TestPrincipale::menuVerticaleUscita()
+{
+    QPointer<frmPrincipale> p = nuovaPrincipale();
+    QPointer<VerticalMenu> v = p->vMenu();
+    m_messaggi->risponde(Risposta::No);
+    p->EseguiVoceMenu(5, 1);
+    QCOMPARE(m_messaggi->testi(), QStringList{QStringLiteral("Chiudere il programma?")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(p && p->isVisible());
+
+    m_messaggi->risponde(Risposta::Si);
+    v->setMenuCurrent(5);
+    const MenuItem *esci = v->gruppi().Item(5)->MenuItemItem(1);
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 2, esci->Top() + 16));
+    QCOMPARE(m_messaggi->messaggi().size(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(p.isNull());
+    QVERIFY(v.isNull());
 }
 
 QTEST_MAIN(TestPrincipale)

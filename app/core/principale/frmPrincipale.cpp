@@ -12,8 +12,10 @@
 #include "RegistroFinestre.h"
 #include "SitoInternet.h"
 #include "StatoCondiviso.h"
+#include "FileProprieta.h"
 #include "TastiBlocco.h"
 #include "Twips.h"
+#include "VerticalMenu.h"
 #include "cHtmlHelp.h"
 
 #include <QApplication>
@@ -86,6 +88,27 @@ constexpr TastoBarra TastiBarra[] = {
     {"Uscita", "Uscita", "mnuFileEsci"},
 };
 
+struct VoceMenuVerticale
+{
+    qint32 gruppo;
+    qint32 voce;
+    const char *comando; // the menu item whose command it runs
+};
+
+constexpr VoceMenuVerticale VociMenuVerticale[] = {
+    {1, 1, "mnuFileArchivia"},
+    {1, 2, "mnuFileArchiviaFolder"},
+    {1, 3, "mnuFileArchiviaOttica"},
+    {1, 4, "mnuFileModArch"},
+    {1, 5, "mnuFileArchiviaMail"},
+    {1, 6, "mnuFileArchiviaTrasporti"},
+    {2, 1, "mnuRicRistampa"},
+    {2, 2, "mnuRicSeleziona"},
+    {3, 1, "mnuFileAnagrafica"},
+    {4, 1, "mnuFileImpostazioni"},
+    {5, 1, "mnuFileEsci"},
+};
+
 enum Pannello { Ora, Data, Recapiti, Sito, Maiuscole, Numeri };
 } // namespace
 
@@ -129,6 +152,7 @@ frmPrincipale::frmPrincipale(QWidget *parent)
     creaMenu();
     creaBarraStrumenti();
     creaBarraStato();
+    creaMenuVerticale();
 
     connect(m_orologio, &QTimer::timeout, this, &frmPrincipale::aggiornaBarraStato);
     m_orologio->start(500);
@@ -318,6 +342,47 @@ void frmPrincipale::ToolBar_ButtonClick(const QString &Key)
         }
 }
 
+// The vertical menu as the main window stores it: groups, items, captions
+// and pictures.
+void frmPrincipale::creaMenuVerticale()
+{
+    m_vMenu = new VerticalMenu(m_picPrincipal);
+    m_vMenu->setObjectName(QStringLiteral("vMenu"));
+    m_vMenu->setAccessibleName(QStringLiteral("Menù verticale"));
+    PropertyBag proprieta;
+    if (CaricaProprieta(QStringLiteral(":/frmPrincipale.vmenu"), &proprieta))
+        m_vMenu->ReadProperties(proprieta);
+    else
+        m_vMenu->InitProperties();
+    connect(m_vMenu, &VerticalMenu::MenuItemClick, this,
+            [this](qint32 &MenuNumber, qint32 &MenuItem) { EseguiVoceMenu(MenuNumber, MenuItem); });
+    m_picPrincipal->installEventFilter(this);
+    dimensionaMenuVerticale();
+}
+
+// The menu fills the panel but for 50 twips at the bottom; never a negative height.
+void frmPrincipale::dimensionaMenuVerticale()
+{
+    const QRect interno = m_picPrincipal->contentsRect();
+    m_vMenu->move(interno.topLeft());
+    m_vMenu->resize(interno.width(), qMax(0, interno.height() - Twips(50, this)));
+    m_vMenu->Refresh();
+}
+
+void frmPrincipale::EseguiVoceMenu(const qint32 &MenuNumber, const qint32 &MenuItem)
+{
+    for (const VoceMenuVerticale &v : VociMenuVerticale) {
+        if (v.gruppo != MenuNumber || v.voce != MenuItem)
+            continue;
+        const QString comando = QLatin1String(v.comando);
+        const QAction *voce = findChild<QAction *>(comando);
+        if (voce && !voce->isEnabled())
+            return;
+        EseguiComando(comando);
+        return;
+    }
+}
+
 void frmPrincipale::chiamaAnteprima()
 {
     QWidget *trasporti = RegistroFinestre::Trova(QStringLiteral("frmImpLDV"));
@@ -416,6 +481,10 @@ void frmPrincipale::adattaAlloSchermo()
 
 bool frmPrincipale::eventFilter(QObject *oggetto, QEvent *event)
 {
+    if (oggetto == m_picPrincipal && event->type() == QEvent::Resize && m_vMenu) {
+        dimensionaMenuVerticale();
+        return false;
+    }
     if (oggetto == m_lblInternet) {
         if (event->type() == QEvent::MouseButtonPress) {
             const QString cursore = UnisciPercorso(Stato().CartellaProgramma, QStringLiteral("link.cur"));

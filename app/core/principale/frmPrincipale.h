@@ -8,6 +8,7 @@ class QMdiArea;
 class QMenu;
 class QTimer;
 class QToolBar;
+class VerticalMenu;
 
 // The main window: child windows in its MDI area, the commands on its menus,
 // toolbar and (later) vertical menu, the shared help and PDF pop-up menus.
@@ -35,12 +36,16 @@ public:
     QMenu *mnuPDF() const { return m_mnuPDF; }
     // The left panel that hosts the vertical menu.
     QWidget *picPrincipal() const { return m_picPrincipal; }
+    VerticalMenu *vMenu() const { return m_vMenu; }
 
     // Runs a command by the name of its menu item ("mnuFileArchivia", ...);
     // an unknown name does nothing.
     void EseguiComando(const QString &voce);
     // Runs the command of a toolbar key, compared exactly.
     void ToolBar_ButtonClick(const QString &Key);
+    // Runs the command of a vertical menu item, as its menu entry does (a
+    // greyed entry runs nothing); any other pair does nothing.
+    void EseguiVoceMenu(const qint32 &MenuNumber, const qint32 &MenuItem);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -61,11 +66,14 @@ private:
     void chiamaAnteprima();
     void aggiornaComandi();
     QList<QWidget *> finestreDaChiudere() const;
+    void creaMenuVerticale();
+    void dimensionaMenuVerticale();
 
     qint32 m_rifGuida = 0;
     qint16 m_rifPdf = 0;
     QMdiArea *m_area;
     QWidget *m_picPrincipal;
+    VerticalMenu *m_vMenu = nullptr;
     QLabel *m_lblInternet = nullptr;
     QMenu *m_mnuPopUp = nullptr;
     QMenu *m_mnuPDF = nullptr;

@@ -1,0 +1,72 @@
+#include "FileProprieta.h"
+
+#include <QFile>
+#include <QLockFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+bool fallisce(QString *errore, const QString &motivo)
+{
+    if (errore)
+        *errore = motivo;
+    return false;
+}
+
+QString motivoDi(int codice)
+{
+    return QString::fromLocal8Bit(std::strerror(codice));
+}
+} // namespace
+
+bool SalvaProprieta(const QString &percorso, const PropertyBag &bag, QString *errore)
+{
+    QLockFile blocco(percorso + QStringLiteral(".lock"));
+    if (!blocco.tryLock(10000))
+        return fallisce(errore, QStringLiteral("Il file \"%1\" è in uso.").arg(percorso));
+    const QByteArray temporaneo = QFile::encodeName(percorso + QStringLiteral(".tmp"));
+    const int fd = ::open(temporaneo.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fallisce(errore, motivoDi(errno));
+    const QByteArray dati = bag.comeTesto();
+    qsizetype scritti = 0;
+    while (scritti < dati.size()) {
+        const ssize_t n = ::write(fd, dati.constData() + scritti, size_t(dati.size() - scritti));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int codice = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(temporaneo.constData());
+            return fallisce(errore, motivoDi(codice));
+        }
+        scritti += n;
+    }
+    if (::fsync(fd) != 0) {
+        const int codice = errno;
+        ::close(fd);
+        ::unlink(temporaneo.constData());
+        return fallisce(errore, motivoDi(codice));
+    }
+    ::close(fd);
+    if (::rename(temporaneo.constData(), QFile::encodeName(percorso).constData()) != 0) {
+        const int codice = errno;
+        ::unlink(temporaneo.constData());
+        return fallisce(errore, motivoDi(codice));
+    }
+    return true;
+}
+
+bool CaricaProprieta(const QString &percorso, PropertyBag *bag, QString *errore)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return fallisce(errore, file.errorString());
+    *bag = PropertyBag::daTesto(file.readAll());
+    return true;
+}
