@@ -25,6 +25,9 @@ dlgProprieta::dlgProprieta(VerticalMenu *controllo, QWidget *parent)
     auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply);
     pulsanti->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
     pulsanti->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdAnnulla"));
+    // The library may run where the standard buttons are not translated.
+    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
     m_applica = pulsanti->button(QDialogButtonBox::Apply);
     m_applica->setObjectName(QStringLiteral("cmdApplica"));
     m_applica->setText(QStringLiteral("&Applica"));
