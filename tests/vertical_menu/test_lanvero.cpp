@@ -1,6 +1,7 @@
 #include "BancoMenu.h"
 #include "PropertyBag.h"
 #include "RegistratoreMessaggi.h"
+#include "Superficie.h"
 #include "VerticalMenu.h"
 
 #include <QPointer>
@@ -36,6 +37,8 @@ private slots:
     void init() { m_messaggi = std::make_unique<RegistratoreMessaggi>(); }
     void cleanup() { m_messaggi.reset(); }
 
+    void strisce_data();
+    void strisce();
     void geometria_data();
     void geometria();
     void voceTagliata();
@@ -53,6 +56,45 @@ private slots:
 private:
     std::unique_ptr<RegistratoreMessaggi> m_messaggi;
 };
+
+// Strip moves of the animations: overlapping either way, cut at the edges of
+// the surface, nothing for a height of 0 or less.
+void TestLanvero::strisce_data()
+{
+    QTest::addColumn<int>("da");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("righe");
+    QTest::addColumn<QList<int>>("atteso"); // the row each row shows afterwards
+
+    QTest::newRow("up one, overlapping") << 1 << 0 << 5 << QList<int>{1, 2, 3, 4, 5, 5, 6, 7};
+    QTest::newRow("down one, overlapping") << 0 << 1 << 5 << QList<int>{0, 0, 1, 2, 3, 4, 6, 7};
+    QTest::newRow("down past the bottom") << 5 << 6 << 4 << QList<int>{0, 1, 2, 3, 4, 5, 5, 6};
+    QTest::newRow("up from past the bottom") << 6 << 4 << 5 << QList<int>{0, 1, 2, 3, 6, 7, 6, 7};
+    QTest::newRow("from above the top") << -2 << 0 << 4 << QList<int>{0, 1, 0, 1, 4, 5, 6, 7};
+    QTest::newRow("height 0") << 1 << 0 << 0 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("negative height") << 1 << 0 << -3 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("wholly outside") << 9 << 20 << 5 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+}
+
+void TestLanvero::strisce()
+{
+    QFETCH(int, da);
+    QFETCH(int, a);
+    QFETCH(int, righe);
+    QFETCH(QList<int>, atteso);
+    Superficie s;
+    s.ricrea(4, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x)
+            s.immagine().setPixel(x, y, qRgb(y, x, 0));
+    s.spostaRighe(da, a, righe, 3);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 3; ++x)
+            QCOMPARE(qRed(s.immagine().pixel(x, y)), atteso.at(y));
+        // The last column is never moved.
+        QCOMPARE(qRed(s.immagine().pixel(3, y)), y);
+    }
+}
 
 void TestLanvero::geometria_data()
 {
