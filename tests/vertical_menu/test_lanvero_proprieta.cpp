@@ -7,7 +7,9 @@
 #include "VerticalMenu.h"
 #include "dlgAbout.h"
 #include "dlgProprieta.h"
+#include "frmProgettoMenu.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -65,6 +67,7 @@ private slots:
     void paginaVoci();
     void chiusuraSottoIlMessaggio();
     void informazioni();
+    void programmaDiProgetto();
 
 private:
     std::unique_ptr<RegistratoreMessaggi> m_messaggi;
@@ -435,6 +438,46 @@ void TestLanveroProprieta::informazioni()
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<dlgAbout *>(w));
     QVERIFY(m_messaggi->messaggi().isEmpty());
+}
+
+// The design-time program loads a stored menu (a new one when there is no
+// file), edits and saves it; a file it cannot read or write is told.
+void TestLanveroProprieta::programmaDiProgetto()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("menu.vmenu"));
+    {
+        frmProgettoMenu finestra(file);
+        QVERIFY(finestra.Carica());
+        finestra.show();
+        QCOMPARE(finestra.vMenu()->MenuCaption(), QStringLiteral("Menu1"));
+        finestra.vMenu()->setMenusMax(2);
+        finestra.vMenu()->setMenuCaption(QStringLiteral("Archivio"));
+        finestra.findChild<QPushButton *>(QStringLiteral("cmdSalva"))->click();
+        QCOMPARE(m_messaggi->ultimo().testo, QStringLiteral("Menù salvato in \"%1\".").arg(file));
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Informazione);
+        finestra.findChild<QPushButton *>(QStringLiteral("cmdProprieta"))->click();
+        QPointer<dlgProprieta> pagine = finestra.findChild<dlgProprieta *>();
+        QVERIFY(pagine && pagine->isVisible());
+        QCOMPARE(pagine->findChild<QLineEdit *>(QStringLiteral("txtMenusMax"))->text(), QStringLiteral("2"));
+    }
+    frmProgettoMenu riletta(file);
+    QVERIFY(riletta.Carica());
+    QCOMPARE(riletta.vMenu()->MenusMax(), 2);
+    QCOMPARE(riletta.vMenu()->MenuCaption(), QStringLiteral("Archivio"));
+
+    m_messaggi->svuota();
+    const QString senzaCartella = dir.filePath(QStringLiteral("manca/menu.vmenu"));
+    frmProgettoMenu altrove(senzaCartella);
+    QVERIFY(altrove.Carica());
+    QVERIFY(!altrove.Salva());
+    QVERIFY(m_messaggi->ultimo().testo.startsWith(QStringLiteral("Impossibile salvare \"%1\"").arg(senzaCartella)));
+    QCOMPARE(m_messaggi->ultimo().icona, Icona::Critica);
+    QVERIFY(!QFileInfo::exists(senzaCartella));
+
+    frmProgettoMenu cartella(dir.path());
+    QVERIFY(!cartella.Carica());
+    QVERIFY(m_messaggi->ultimo().testo.startsWith(QStringLiteral("Impossibile leggere")));
 }
 
 QTEST_MAIN(TestLanveroProprieta)
