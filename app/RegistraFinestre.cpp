@@ -4,6 +4,8 @@
 #include "frmAbout.h"
 #include "frmAnagrafica.h"
 #include "frmArchivia.h"
+#include "frmArchiviaCartella.h"
+#include "frmImportaDoc.h"
 #include "frmImposta.h"
 #include "frmMenuZoziror.h"
 #include "frmProtocollo.h"
@@ -19,6 +21,9 @@ void RegistraFinestre()
                                RegistroFinestre::Tipo::Principale);
     RegistroFinestre::Registra(QStringLiteral("frmAnagrafica"), [] { return new frmAnagrafica; });
     RegistroFinestre::Registra(QStringLiteral("frmArchivia"), [] { return new frmArchivia; });
+    RegistroFinestre::Registra(QStringLiteral("frmArchiviaCartella"), [] { return new frmArchiviaCartella; });
+    // Opened by no command.
+    RegistroFinestre::Registra(QStringLiteral("frmImportaDoc"), [] { return new frmImportaDoc; });
     RegistroFinestre::Registra(QStringLiteral("frmImposta"), [] { return new frmImposta; });
     RegistroFinestre::Registra(QStringLiteral("frmMenuZoziror"), [] { return new frmMenuZoziror; });
     RegistroFinestre::Registra(QStringLiteral("frmProtocollo"), [] { return new frmProtocollo; },

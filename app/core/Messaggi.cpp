@@ -37,11 +37,17 @@ Risposta MostraMessaggio(const QString &testo, Icona icona, Pulsanti pulsanti, c
     if (gestore())
         return gestore()(m);
 
-    QMessageBox box(iconaDi(m.icona), m.titolo, m.testo,
-                    pulsanti == Pulsanti::SiNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox::StandardButtons tasti = QMessageBox::Ok;
+    if (pulsanti == Pulsanti::SiNo)
+        tasti = QMessageBox::Yes | QMessageBox::No;
+    else if (pulsanti == Pulsanti::OkAnnulla)
+        tasti = QMessageBox::Ok | QMessageBox::Cancel;
+    QMessageBox box(iconaDi(m.icona), m.titolo, m.testo, tasti, QApplication::activeWindow());
     const int scelta = box.exec();
-    if (pulsanti == Pulsanti::Ok)
-        return Risposta::Ok;
-    return scelta == QMessageBox::Yes ? Risposta::Si : Risposta::No;
+    switch (pulsanti) {
+    case Pulsanti::Ok: return Risposta::Ok;
+    case Pulsanti::SiNo: return scelta == QMessageBox::Yes ? Risposta::Si : Risposta::No;
+    case Pulsanti::OkAnnulla: break;
+    }
+    return scelta == QMessageBox::Ok ? Risposta::Ok : Risposta::Annulla;
 }

@@ -7,8 +7,8 @@
 class QWidget;
 
 enum class Icona { Nessuna, Critica, Esclamativa, Informazione };
-enum class Pulsanti { Ok, SiNo };
-enum class Risposta { Ok, Si, No };
+enum class Pulsanti { Ok, SiNo, OkAnnulla };
+enum class Risposta { Ok, Si, No, Annulla };
 
 struct Messaggio
 {

@@ -8,7 +8,9 @@ RegistratoreMessaggi::RegistratoreMessaggi()
         m_messaggi.append(m);
         if (m.pulsanti == Pulsanti::Ok)
             return Risposta::Ok;
-        return m_risposte.isEmpty() ? Risposta::Si : m_risposte.dequeue();
+        if (!m_risposte.isEmpty())
+            return m_risposte.dequeue();
+        return m.pulsanti == Pulsanti::OkAnnulla ? Risposta::Ok : Risposta::Si;
     });
 }
 

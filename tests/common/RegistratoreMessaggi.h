@@ -6,7 +6,7 @@
 #include <QQueue>
 
 // Replaces the message boxes while it lives: records every message and
-// answers Yes/No questions from a script (Yes when the script is empty).
+// answers questions from a script (Yes or OK when the script is empty).
 class RegistratoreMessaggi
 {
 public:

@@ -1,0 +1,149 @@
+#include "frmArchiviaCartella.h"
+
+#include "ApriDocumento.h"
+#include "Connessione.h"
+#include "GuidaContestuale.h"
+#include "Messaggi.h"
+#include "Percorsi.h"
+#include "RegistroFinestre.h"
+#include "Selettori.h"
+#include "StatoCondiviso.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+
+frmArchiviaCartella::frmArchiviaCartella(QWidget *parent)
+    : FinestraArchiviazione(QStringLiteral("frmArchiviaCartella"), QStringLiteral("Archivia intera Cartella"),
+                            QStringLiteral("  Archiviazione Cartella"), parent)
+{
+    // The subject is always the folder's name.
+    txtArgomento->setReadOnly(true);
+    QPalette tavolozza = txtArgomento->palette();
+    tavolozza.setColor(QPalette::Base, QColor(192, 255, 255));
+    txtArgomento->setPalette(tavolozza);
+    cmdCercaArg->setEnabled(false);
+    // The contact frame has no help pop-up here.
+    ImpostaContestoGuida(fraContatti, 0);
+}
+
+void frmArchiviaCartella::showEvent(QShowEvent *evento)
+{
+    FinestraArchiviazione::showEvent(evento);
+    if (!m_posizionata) {
+        m_posizionata = true;
+        RegistroFinestre::PortaInAltoASinistra(this);
+    }
+}
+
+void frmArchiviaCartella::SfogliaDocumento()
+{
+    const QString scelta = SelezionaCartella(this, QStringLiteral("Seleziona il percorso della cartella da archiviare :"));
+    if (scelta.isEmpty())
+        return;
+    PercorsoDocumento = scelta;
+    // A root has no name: the boxes stay empty and the filing is refused.
+    const QString nome = scelta.mid(scelta.lastIndexOf(QLatin1Char('/')) + 1);
+    txtPercorsoDocumento->setText(nome);
+    txtArgomento->setText(nome);
+}
+
+QString frmArchiviaCartella::PercorsoCartella() const
+{
+    if (!PercorsoDocumento.isEmpty())
+        return PercorsoDocumento;
+    const QString nome = txtPercorsoDocumento->text();
+    return NomeSemplice(nome) ? UnisciPercorso(Stato().CartellaDocumenti, nome) : QString();
+}
+
+void frmArchiviaCartella::VisualizzaDocumento()
+{
+    const QString percorso = PercorsoCartella();
+    if (!percorso.isEmpty())
+        ApriDocumento(percorso);
+}
+
+QString frmArchiviaCartella::DocumentoDaInviare()
+{
+    // The mail program attaches files only: the mail starts without a folder.
+    const QString percorso = PercorsoCartella();
+    return QFileInfo(percorso).isFile() ? percorso : QString();
+}
+
+bool frmArchiviaCartella::ControllaDatiArchiviazione()
+{
+    if (PercorsoDocumento.isEmpty() || !QFileInfo::exists(PercorsoDocumento) || txtPercorsoDocumento->text().isEmpty()) {
+        MostraMessaggio(QStringLiteral("Documento da archiviare inesistente."), Icona::Esclamativa);
+        return false;
+    }
+    if (!NomeSemplice(txtPercorsoDocumento->text())) {
+        MostraMessaggio(QStringLiteral("Il nome della cartella da archiviare non può contenere un percorso."),
+                        Icona::Esclamativa);
+        return false;
+    }
+    return ControllaCampi();
+}
+
+void frmArchiviaCartella::Archivia()
+{
+    if (!DateConvalidate() || !ControllaDatiArchiviazione())
+        return;
+    const StatoCondiviso &stato = Stato();
+    CartellaDaArchiviare cartella;
+    cartella.Sorgente = PercorsoDocumento;
+    cartella.NomeCartella = txtPercorsoDocumento->text();
+    cartella.CartellaDocumenti = stato.CartellaDocumenti;
+    cartella.Dati = DatiDellaFinestra();
+    const QString stringa = stato.StringaConnessione;
+
+    // The progress box runs events while the copy goes on: this window may
+    // be gone when the copy returns, and then takes the box with it.
+    QPointer<frmArchiviaCartella> guardia(this);
+    QPointer<QProgressDialog> avanzamento = new QProgressDialog(
+        QStringLiteral("Copia della cartella %1 nella cartella dei documenti...").arg(cartella.NomeCartella),
+        QStringLiteral("Annulla"), 0, 1000, this);
+    avanzamento->setObjectName(QStringLiteral("prgCopia"));
+    avanzamento->setWindowTitle(windowTitle());
+    avanzamento->setWindowModality(Qt::WindowModal);
+    avanzamento->setMinimumDuration(500);
+    avanzamento->setAutoReset(false);
+    QElapsedTimer ultimo;
+    auto segui = [avanzamento, &ultimo](qint64 fatti, qint64 totale, const QString &) {
+        if (!avanzamento || avanzamento->wasCanceled())
+            return false;
+        if (!ultimo.isValid() || ultimo.elapsed() >= 50) {
+            ultimo.start();
+            avanzamento->setValue(totale > 0 ? int(fatti * 1000 / totale) : 0);
+            QApplication::processEvents();
+        }
+        return avanzamento && !avanzamento->wasCanceled();
+    };
+
+    std::optional<EsitoArchiviazione> esito;
+    try {
+        Connessione connessione(stringa);
+        esito = ArchiviaCartella(connessione, cartella, segui);
+    } catch (const Errore &e) {
+        delete avanzamento;
+        // Rolled back and closed by now: nothing waits on this message.
+        if (guardia)
+            MostraErrore(e);
+        return;
+    }
+    delete avanzamento;
+    if (!guardia || !esito)
+        return;
+    IdContatto = esito->IdContatto;
+    lblProtocollo->setText(esito->Protocollo);
+    MostraMessaggio(QStringLiteral("Cartella documenti archiviata correttamente, Protocollo: ") + esito->Protocollo
+                        + QStringLiteral(". "),
+                    Icona::Informazione);
+    if (guardia)
+        PulisciCampi();
+}

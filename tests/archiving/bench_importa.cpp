@@ -1,0 +1,132 @@
+// Times the bulk import of a folder of small files into a new archive, side
+// by side with its limit: cp of the same files into an empty folder plus one
+// row per file inserted into Posta, each in its own synchronous commit.
+// Usage: bench_importa [folder] [files]   (the folder should be on disk, not tmpfs)
+
+#include "Connessione.h"
+#include "DateDb.h"
+#include "ImportazioneCartella.h"
+#include "SchemaDatabase.h"
+#include "StringaConnessione.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace
+{
+constexpr double Obiettivo = 2.0;
+
+QString nomeFile(int i)
+{
+    return QStringLiteral("documento-%1.pdf").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+void preparaSorgenti(const QString &cartella, int files)
+{
+    QDir().mkpath(cartella);
+    const QByteArray dati(2048, 'x');
+    for (int i = 1; i <= files; ++i) {
+        QFile f(QDir(cartella).filePath(nomeFile(i)));
+        if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size())
+            throw Errore(75, QStringLiteral("Impossibile preparare %1").arg(f.fileName()));
+    }
+}
+
+// The user's wait: from the command to every row and copy on disk and the list written.
+double programma(const QString &lavoro, const QString &sorgenti, int files)
+{
+    const QString archivio = QDir(lavoro).filePath(QStringLiteral("archivio"));
+    const QString database = QDir(lavoro).filePath(QStringLiteral("dati.mdb"));
+    QDir().mkpath(archivio);
+    CreaDatabase(database);
+    ParametriImportazione p{sorgenti, archivio, CostruisciStringaConnessione(database),
+                            QDir(lavoro).filePath(QStringLiteral("ElencoFileImp.txt"))};
+    const std::atomic<bool> interrompi = false;
+    QElapsedTimer t;
+    t.start();
+    const EsitoImportazione esito = ImportaCartella(p, interrompi);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (esito.Archiviati != files)
+        throw Errore(1, QStringLiteral("Importati %1 file invece di %2").arg(esito.Archiviati).arg(files));
+    return ms;
+}
+
+double limite(const QString &lavoro, const QString &sorgenti, int files)
+{
+    const QString copia = QDir(lavoro).filePath(QStringLiteral("copia"));
+    const QString database = QDir(lavoro).filePath(QStringLiteral("dati.mdb"));
+    QDir().mkpath(copia);
+    CreaDatabase(database);
+    Connessione c(CostruisciStringaConnessione(database));
+    const QString oggi = DataIso(QDate::currentDate());
+    QElapsedTimer t;
+    t.start();
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), QDir(sorgenti).filePath(QStringLiteral(".")), copia});
+    if (!cp.waitForFinished(-1) || cp.exitCode() != 0)
+        throw Errore(1, QStringLiteral("cp non riuscito: %1").arg(QString::fromLocal8Bit(cp.readAllStandardError())));
+    for (int i = 1; i <= files; ++i)
+        c.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES (?, ?, ?)"),
+                 {nomeFile(i), oggi, QStringLiteral("%1/%2").arg(i).arg(QDate::currentDate().year())});
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double mediana(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments();
+    const QString cartella = argomenti.value(1, QDir::currentPath());
+    const int files = argomenti.value(2, QStringLiteral("10000")).toInt();
+    QTextStream out(stdout);
+    try {
+        QTemporaryDir base(QDir(cartella).filePath(QStringLiteral("bench_importa-XXXXXX")));
+        if (!base.isValid() || files <= 0)
+            throw Errore(1, QStringLiteral("Uso: bench_importa [cartella su disco] [numero di file]"));
+        const QString sorgenti = base.filePath(QStringLiteral("sorgenti"));
+        preparaSorgenti(sorgenti, files);
+        out << "Importazione di " << files << " file da 2 KB in " << base.path() << "\n";
+        QList<double> tempiProgramma;
+        QList<double> tempiLimite;
+        for (int giro = 0; giro < 3; ++giro) {
+            // Alternated, so a slow moment of the disk does not fall on one side only.
+            for (int lato = 0; lato < 2; ++lato) {
+                const QString lavoro = base.filePath(QStringLiteral("giro%1-%2").arg(giro).arg(lato));
+                QDir().mkpath(lavoro);
+                if ((giro + lato) % 2 == 0)
+                    tempiProgramma.append(programma(lavoro, sorgenti, files));
+                else
+                    tempiLimite.append(limite(lavoro, sorgenti, files));
+                QDir(lavoro).removeRecursively();
+            }
+            out << "giro " << giro + 1 << ": importazione " << qRound(tempiProgramma.constLast()) << " ms, limite "
+                << qRound(tempiLimite.constLast()) << " ms\n";
+            out.flush();
+        }
+        const double p = mediana(tempiProgramma);
+        const double l = mediana(tempiLimite);
+        const double rapporto = p / l;
+        out << "ImportaCartella (mediana): " << qRound(p) << " ms\n"
+            << "limite, cp + " << files << " commit di una riga (mediana): " << qRound(l) << " ms\n"
+            << "rapporto: " << QString::number(rapporto, 'f', 2) << " (obiettivo " << Obiettivo << "x): "
+            << (rapporto <= Obiettivo ? "entro l'obiettivo" : "OLTRE l'obiettivo") << "\n";
+        return rapporto <= Obiettivo ? 0 : 1;
+    } catch (const Errore &e) {
+        out << e.Testo() << "\n";
+        return 2;
+    }
+}

@@ -1,0 +1,258 @@
+#include "BancoArchiviazione.h"
+#include "ComandoFinto.h"
+#include "GuidaContestuale.h"
+#include "RegistratoreMessaggi.h"
+#include "RegistroFinestre.h"
+#include "Selettori.h"
+#include "frmArchiviaCartella.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace
+{
+void scriviFile(const QString &percorso, const QByteArray &dati)
+{
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+}
+
+QMap<QString, QByteArray> albero(const QString &cartella)
+{
+    QMap<QString, QByteArray> voci;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        QFile f(fi.filePath());
+        f.open(QIODevice::ReadOnly);
+        voci.insert(QDir(cartella).relativeFilePath(fi.filePath()) + (fi.isDir() ? QStringLiteral("/") : QString()),
+                    fi.isDir() ? QByteArray() : f.readAll());
+    }
+    return voci;
+}
+} // namespace
+
+class TestFrmArchiviaCartella : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BancoArchiviazione> m_banco;
+    std::unique_ptr<RegistratoreMessaggi> m_messaggi;
+    QString m_richiesta;
+    QPointer<frmArchiviaCartella> m_finestra;
+    QString m_sorgenti;
+
+    template<typename T = QLineEdit>
+    T *c(const char *nome) const
+    {
+        T *w = m_finestra->findChild<T *>(QLatin1String(nome));
+        if (!w)
+            qFatal("controllo %s mancante", nome);
+        return w;
+    }
+
+    void clic(const char *nome) { QTest::mouseClick(c<QPushButton>(nome), Qt::LeftButton); }
+
+    void scegli(const QString &cartella)
+    {
+        ImpostaSelettoreCartella([this, cartella](const QString &richiesta) {
+            m_richiesta = richiesta;
+            return cartella;
+        });
+        m_richiesta.clear();
+        clic("cmdPercorsoDocumento");
+        QCOMPARE(m_richiesta, QStringLiteral("Seleziona il percorso della cartella da archiviare :"));
+    }
+
+    QString cartellaDiProva(const QString &nome)
+    {
+        const QString radice = m_sorgenti + QLatin1Char('/') + nome;
+        QByteArray binario;
+        for (int i = 0; i < 256; ++i)
+            binario.append(char(i));
+        scriviFile(radice + QStringLiteral("/contratto.pdf"), "pdf");
+        scriviFile(radice + QStringLiteral("/2006/marzo/dati.bin"), binario.repeated(50));
+        scriviFile(radice + QStringLiteral("/2006/l'elenco.txt"), "riga\r\n");
+        return radice;
+    }
+
+    QString righe() const { return m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM Posta")); }
+
+private slots:
+    void initTestCase()
+    {
+        RegistroFinestre::Registra(QStringLiteral("frmArchiviaCartella"), [] { return new frmArchiviaCartella; });
+    }
+
+    void init()
+    {
+        m_banco = std::make_unique<BancoArchiviazione>();
+        m_messaggi = std::make_unique<RegistratoreMessaggi>();
+        m_sorgenti = QFileInfo(m_banco->sorgente(QStringLiteral("segnaposto"))).path();
+        m_finestra = RegistroFinestre::Apri<frmArchiviaCartella>(QStringLiteral("frmArchiviaCartella"));
+        QVERIFY(m_finestra);
+        QVERIFY(QTest::qWaitForWindowActive(m_finestra));
+    }
+
+    void cleanup()
+    {
+        if (m_finestra)
+            m_finestra->close();
+        QTRY_VERIFY(!m_finestra);
+        ImpostaSelettoreCartella({});
+        m_messaggi.reset();
+        m_banco.reset();
+    }
+
+    void archiviaDaiControlli()
+    {
+        QCOMPARE(m_finestra->windowTitle(), QStringLiteral("Archivia intera Cartella"));
+        QCOMPARE(c<QLabel>("lblBanner")->text(), QStringLiteral("  Archiviazione Cartella"));
+        QVERIFY(c("txtArgomento")->isReadOnly());
+        QVERIFY(!c<QPushButton>("cmdCercaArg")->isEnabled());
+        QCOMPARE(c("txtArgomento")->palette().color(QPalette::Base), QColor(192, 255, 255));
+        // Help on the free area and the frames, none on the contacts.
+        QCOMPARE(ContestoGuida(c<QGroupBox>("Frame2")), 1300);
+        QVERIFY(HaContestoGuida(c<QGroupBox>("fraContatti")));
+        QCOMPARE(ContestoGuida(c<QGroupBox>("fraContatti")), 0);
+
+        const QString sorgente = cartellaDiProva(QStringLiteral("L'Aquila"));
+        const auto prima = albero(sorgente);
+        scegli(sorgente);
+        QCOMPARE(c("txtPercorsoDocumento")->text(), QStringLiteral("L'Aquila"));
+        QCOMPARE(c("txtArgomento")->text(), QStringLiteral("L'Aquila"));
+        c("txtTipoDoc")->setText(QStringLiteral("Contratto"));
+        c("txtCodCli")->setText(QStringLiteral("C1"));
+        c("txtRagSoc")->setText(QStringLiteral("Rossi Srl"));
+        clic("cmdArchivia");
+        QCOMPARE(m_messaggi->testi(),
+                 QStringList{QStringLiteral("Cartella documenti archiviata correttamente, Protocollo: 1/2006. ")});
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Informazione);
+        QCOMPARE(albero(m_banco->archivio() + QStringLiteral("/L'Aquila")), prima);
+        QCOMPARE(albero(sorgente), prima);
+        QCOMPARE(m_banco->fileArchivio(), QStringList{QStringLiteral("L'Aquila")});
+        QCOMPARE(m_banco->valore(QStringLiteral("SELECT Stampa || '|' || Argomento || '|' || Protocollo || '|' || "
+                                                "IdAnagrafica FROM Posta")),
+                 QStringLiteral("L'Aquila|L'Aquila|1/2006|1"));
+        // Cleared for the next one; the box is empty, so filing again is refused.
+        QCOMPARE(c("txtPercorsoDocumento")->text(), QString());
+        QCOMPARE(c<QLabel>("lblProtocollo")->text(), QString());
+        clic("cmdArchivia");
+        QCOMPARE(m_messaggi->testi().constLast(), QStringLiteral("Documento da archiviare inesistente."));
+
+        // A typed name names the copy and the row; the subject stays the folder's.
+        m_messaggi->svuota();
+        const QString fatture = cartellaDiProva(QStringLiteral("Fatture"));
+        scegli(fatture);
+        c("txtPercorsoDocumento")->setText(QStringLiteral("Fatture 2006"));
+        c("txtTipoDoc")->setText(QStringLiteral("Fattura"));
+        clic("cmdArchivia");
+        QCOMPARE(m_messaggi->testi(),
+                 QStringList{QStringLiteral("Cartella documenti archiviata correttamente, Protocollo: 2/2006. ")});
+        QCOMPARE(albero(m_banco->archivio() + QStringLiteral("/Fatture 2006")), albero(fatture));
+        QVERIFY(!QFileInfo::exists(m_banco->archivio() + QStringLiteral("/Fatture")));
+        QCOMPARE(m_banco->valore(QStringLiteral("SELECT Argomento FROM Posta WHERE Stampa = 'Fatture 2006'")),
+                 QStringLiteral("Fatture"));
+    }
+
+    // Each refusal: its message, nothing written, the window's contact and label untouched.
+    void rifiuti_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("nulla scelto") << "nulla" << "Documento da archiviare inesistente.";
+        QTest::newRow("radice") << "radice" << "Documento da archiviare inesistente.";
+        QTest::newRow("cartella sparita") << "sparita" << "Documento da archiviare inesistente.";
+        QTest::newRow("nome con una barra") << "barra" << "Il nome della cartella da archiviare non può contenere un percorso.";
+        QTest::newRow("già archiviata") << "doppia" << "1001 - La cartella risulta archiviata in data: 20/02/2006 n. protocollo: 3/2006";
+        QTest::newRow("senza tipo") << "tipo" << "Manca la tipologia di documento da archiviare.";
+    }
+
+    void rifiuti()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, messaggio);
+        m_banco->esegui(QStringLiteral("INSERT INTO Protocollo VALUES (3, 2006)"));
+        m_banco->esegui(QStringLiteral("INSERT INTO Posta (Stampa, Argomento, DataArchivio, Protocollo) "
+                                       "VALUES ('Contratti', 'Contratti', '2006-02-20', '3/2006')"));
+        m_banco->esegui(QStringLiteral("INSERT INTO anagrafica (id, Codice, RagSoc) VALUES (7, 'C7', 'Sette')"));
+        const QString sorgente = cartellaDiProva(QStringLiteral("Contratti"));
+        if (caso == QLatin1String("radice"))
+            scegli(QStringLiteral("/"));
+        else if (caso != QLatin1String("nulla"))
+            scegli(caso == QLatin1String("doppia") ? sorgente : cartellaDiProva(QStringLiteral("Nuova")));
+        if (caso == QLatin1String("sparita"))
+            QVERIFY(QDir(m_sorgenti + QStringLiteral("/Nuova")).removeRecursively());
+        else if (caso == QLatin1String("barra"))
+            c("txtPercorsoDocumento")->setText(QStringLiteral("../Nuova"));
+        if (caso != QLatin1String("tipo"))
+            c("txtTipoDoc")->setText(QStringLiteral("Contratto"));
+        m_finestra->Cerca_ValoreDiRitorno({}); // no lookup running: nothing happens
+        c("txtCodCli")->setText(QStringLiteral("C7"));
+        c("txtRagSoc")->setText(QStringLiteral("Sette"));
+        const QStringList archivio = m_banco->fileArchivio();
+        clic("cmdArchivia");
+        QCOMPARE(m_messaggi->testi(), QStringList{messaggio});
+        QCOMPARE(m_banco->fileArchivio(), archivio);
+        QCOMPARE(righe(), QStringLiteral("1"));
+        QCOMPARE(m_banco->contatore(), QStringLiteral("3/2006"));
+        QCOMPARE(m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM anagrafica")), QStringLiteral("1"));
+        QCOMPARE(c<QLabel>("lblProtocollo")->text(), QString());
+        QCOMPARE(c("txtCodCli")->text(), QStringLiteral("C7"));
+    }
+
+    void visualizzaEdEmail()
+    {
+        ComandoFinto apri(QStringLiteral("xdg-open"));
+        ComandoFinto posta(QStringLiteral("xdg-email"));
+        clic("cmdVisualizza"); // nothing chosen or typed: nothing happens
+        QDir().mkpath(m_banco->archivio() + QStringLiteral("/Vecchia"));
+        c("txtPercorsoDocumento")->setText(QStringLiteral("Vecchia"));
+        clic("cmdVisualizza");
+        QTRY_COMPARE(apri.chiamate().size(), 1);
+        QCOMPARE(apri.chiamate().at(0), QStringList{m_banco->archivio() + QStringLiteral("/Vecchia")});
+        const QString sorgente = cartellaDiProva(QStringLiteral("Contratti"));
+        scegli(sorgente);
+        clic("cmdVisualizza");
+        QTRY_COMPARE(apri.chiamate().size(), 2);
+        QCOMPARE(apri.chiamate().at(1), QStringList{sorgente});
+        // A folder is not attached: the mail starts without it.
+        c("txtEmail")->setText(QStringLiteral("cliente@esempio.it"));
+        clic("cmdEmail");
+        QTRY_COMPARE(posta.chiamate().size(), 1);
+        QCOMPARE(posta.chiamate().at(0), QStringList{QStringLiteral("cliente@esempio.it")});
+    }
+
+    // The window goes while its copy runs events: the copy stops and leaves nothing.
+    void finestraChiusaDuranteLaCopia()
+    {
+        const QString sorgente = cartellaDiProva(QStringLiteral("Contratti"));
+        scriviFile(sorgente + QStringLiteral("/grande.bin"), QByteArray(8 << 20, 'g'));
+        scegli(sorgente);
+        c("txtTipoDoc")->setText(QStringLiteral("Contratto"));
+        QTimer::singleShot(0, m_finestra, [this] { delete m_finestra; });
+        c<QPushButton>("cmdArchivia")->click();
+        QVERIFY(!m_finestra);
+        QVERIFY(m_messaggi->messaggi().isEmpty());
+        QVERIFY(m_banco->fileArchivio().isEmpty());
+        QCOMPARE(righe(), QStringLiteral("0"));
+        QCOMPARE(m_banco->contatore(), QString());
+    }
+};
+
+QTEST_MAIN(TestFrmArchiviaCartella)
+#include "test_frmarchiviacartella.moc"

@@ -1,0 +1,199 @@
+#include "BancoArchiviazione.h"
+#include "ComandoFinto.h"
+#include "GuidaContestuale.h"
+#include "RegistratoreMessaggi.h"
+#include "RegistroFinestre.h"
+#include "Selettori.h"
+#include "StatoCondiviso.h"
+#include "frmImportaDoc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+const QString Domanda = QStringLiteral("La presente procedura importerà i file\r\npresenti nella cartella indicata. \r\n"
+                                       "I files contenuti nelle eventuali sottocartelle,\r\nnon verranno importati.");
+}
+
+class TestFrmImportaDoc : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BancoArchiviazione> m_banco;
+    std::unique_ptr<RegistratoreMessaggi> m_messaggi;
+    QString m_richiesta;
+    std::unique_ptr<QTemporaryDir> m_cartella;
+    QPointer<frmImportaDoc> m_finestra;
+
+    template<typename T = QLineEdit>
+    T *c(const char *nome) const
+    {
+        T *w = m_finestra->findChild<T *>(QLatin1String(nome));
+        if (!w)
+            qFatal("controllo %s mancante", nome);
+        return w;
+    }
+
+    void clic(const char *nome) { QTest::mouseClick(c<QPushButton>(nome), Qt::LeftButton); }
+
+    void file(int quanti)
+    {
+        for (int i = 1; i <= quanti; ++i) {
+            QFile f(m_cartella->filePath(QStringLiteral("doc%1.pdf").arg(i, 3, 10, QLatin1Char('0'))));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("documento");
+        }
+    }
+
+    void scegliCartella()
+    {
+        const QString cartella = m_cartella->path();
+        ImpostaSelettoreCartella([this, cartella](const QString &richiesta) {
+            m_richiesta = richiesta;
+            return cartella;
+        });
+        m_richiesta.clear();
+        clic("cmdPercorsoCartella");
+        QCOMPARE(m_richiesta, QStringLiteral("Seleziona il percorso della cartella che contiene i documenti da importare:"));
+        QCOMPARE(c("txtPercorsoCartella")->text(), cartella);
+    }
+
+    QString elenco() const { return UnisciPercorso(Stato().CartellaProgramma, QStringLiteral("ElencoFileImp.txt")); }
+    static QString UnisciPercorso(const QString &a, const QString &b) { return a + QLatin1Char('/') + b; }
+    QString righe() const { return m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM Posta")); }
+
+private slots:
+    void initTestCase()
+    {
+        RegistroFinestre::Registra(QStringLiteral("frmImportaDoc"), [] { return new frmImportaDoc; });
+    }
+
+    void init()
+    {
+        m_banco = std::make_unique<BancoArchiviazione>();
+        m_messaggi = std::make_unique<RegistratoreMessaggi>();
+        m_cartella = std::make_unique<QTemporaryDir>();
+        m_finestra = RegistroFinestre::Apri<frmImportaDoc>(QStringLiteral("frmImportaDoc"));
+        QVERIFY(m_finestra);
+        QVERIFY(QTest::qWaitForWindowActive(m_finestra));
+    }
+
+    void cleanup()
+    {
+        if (m_finestra)
+            m_finestra->close();
+        QTRY_VERIFY(!m_finestra);
+        ImpostaSelettoreCartella({});
+        m_messaggi.reset();
+        m_cartella.reset();
+        m_banco.reset();
+    }
+
+    void importaDaiControlli()
+    {
+        ComandoFinto apri(QStringLiteral("xdg-open"));
+        QCOMPARE(m_finestra->windowTitle(), QStringLiteral("Importa Documenti..."));
+        QCOMPARE(ContestoGuida(m_finestra), 1500);
+        // No folder, or one that does not exist: nothing happens.
+        clic("cmdImporta");
+        c("txtPercorsoCartella")->setText(m_cartella->filePath(QStringLiteral("manca")));
+        clic("cmdImporta");
+        QVERIFY(m_messaggi->messaggi().isEmpty());
+        QVERIFY(m_finestra->isVisible());
+
+        file(3);
+        scegliCartella();
+        clic("cmdImporta");
+        QTRY_VERIFY(!m_finestra);
+        QCOMPARE(m_messaggi->testi(), QStringList{Domanda});
+        QCOMPARE(m_messaggi->ultimo().pulsanti, Pulsanti::OkAnnulla);
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Informazione);
+        QCOMPARE(righe(), QStringLiteral("3"));
+        QTRY_COMPARE(apri.chiamate().size(), 1);
+        QCOMPARE(apri.chiamate().at(0), QStringList{elenco()});
+        QFile f(elenco());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().endsWith("\r\nArchiviati n.3 nuovi files.\r\n"));
+    }
+
+    void annullaAllaDomanda()
+    {
+        ComandoFinto apri(QStringLiteral("xdg-open"));
+        file(2);
+        scegliCartella();
+        m_messaggi->risponde(Risposta::Annulla);
+        clic("cmdImporta");
+        QTRY_VERIFY(!m_finestra);
+        QCOMPARE(m_messaggi->testi(), (QStringList{Domanda, QStringLiteral("Procedura interrotta dall'utente.")}));
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Informazione);
+        QVERIFY(!QFileInfo::exists(elenco()));
+        QCOMPARE(righe(), QStringLiteral("0"));
+        QVERIFY(apri.chiamate().isEmpty());
+    }
+
+    // Stopped between files: the file in hand is finished, the list is
+    // complete, the user is told and the list opens.
+    void fermataDuranteLImportazione_data()
+    {
+        QTest::addColumn<QString>("come");
+        QTest::newRow("Interrompi") << "cmdInterrompi";
+        QTest::newRow("Esci") << "cmdEsci";
+        QTest::newRow("chiusura della finestra") << "chiusura";
+    }
+
+    void fermataDuranteLImportazione()
+    {
+        QFETCH(QString, come);
+        ComandoFinto apri(QStringLiteral("xdg-open"));
+        file(300);
+        scegliCartella();
+        clic("cmdImporta");
+        QTRY_VERIFY(c<QLabel>("lblAvanzamento")->text().startsWith(QStringLiteral("File elaborati: ")));
+        QTRY_VERIFY(righe().toInt() >= 2);
+        if (come == QLatin1String("chiusura"))
+            m_finestra->close();
+        else
+            clic(qPrintable(come));
+        QTRY_VERIFY(!m_finestra);
+        const int archiviati = righe().toInt();
+        QVERIFY2(archiviati < 300, qPrintable(righe()));
+        QCOMPARE(m_messaggi->testi(), (QStringList{Domanda, QStringLiteral("Procedura interrotta dall'utente.")}));
+        QTRY_COMPARE(apri.chiamate().size(), 1);
+        QFile f(elenco());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray testo = f.readAll();
+        QVERIFY(testo.endsWith(QStringLiteral("\r\nArchiviati n.%1 nuovi files.\r\n").arg(archiviati).toUtf8()));
+        QCOMPARE(testo.count(".pdf\r\n"), archiviati);
+        QCOMPARE(m_banco->fileArchivio().size(), archiviati);
+    }
+
+    // The main window goes with the import running: the import stops and
+    // nothing reports to the deleted window.
+    void finestraEliminataDuranteLImportazione()
+    {
+        file(100);
+        scegliCartella();
+        clic("cmdImporta");
+        QTRY_VERIFY(righe().toInt() >= 1);
+        delete m_finestra;
+        const QString dopo = righe();
+        QTest::qWait(200);
+        QCOMPARE(righe(), dopo);
+        QVERIFY(dopo.toInt() < 100);
+        QFile f(elenco());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().endsWith(QStringLiteral("\r\nArchiviati n.%1 nuovi files.\r\n").arg(dopo).toUtf8()));
+    }
+};
+
+QTEST_MAIN(TestFrmImportaDoc)
+#include "test_frmimportadoc.moc"
