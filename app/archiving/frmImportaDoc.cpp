@@ -61,7 +61,8 @@ frmImportaDoc::frmImportaDoc(QWidget *parent)
     prgImportazione = new QProgressBar(this);
     prgImportazione->setObjectName(QStringLiteral("prgImportazione"));
     prgImportazione->setAccessibleName(QStringLiteral("Avanzamento dell'importazione"));
-    lblFileCorrente->setBuddy(prgImportazione);
+    lblAvanzamento->setAccessibleName(QStringLiteral("File elaborati"));
+    lblFileCorrente->setAccessibleName(QStringLiteral("File in elaborazione"));
     cmdInterrompi = pulsante(QStringLiteral("cmdInterrompi"), QStringLiteral("Interrompi"), this);
     for (QWidget *w : std::initializer_list<QWidget *>{lblAvanzamento, lblFileCorrente, prgImportazione, cmdInterrompi})
         w->hide();
