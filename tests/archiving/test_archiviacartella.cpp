@@ -3,11 +3,11 @@
 #include "CartellaDiCopia.h"
 #include "Connessione.h"
 #include "ErroriArchiviazione.h"
+#include "FileDiProva.h"
 #include "LimiteDimensioneFile.h"
 #include "RegistratoreMessaggi.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -19,47 +19,9 @@
 
 namespace
 {
-void scrivi(const QString &percorso, const QByteArray &dati)
-{
-    QDir().mkpath(QFileInfo(percorso).path());
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
-
-// Every entry under a folder with its bytes ("/" after a folder's name).
-QMap<QString, QByteArray> albero(const QString &cartella)
-{
-    QMap<QString, QByteArray> voci;
-    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        const QString relativo = QDir(cartella).relativeFilePath(fi.filePath());
-        if (fi.isDir()) {
-            voci.insert(relativo + QLatin1Char('/'), {});
-        } else {
-            QFile f(fi.filePath());
-            f.open(QIODevice::ReadOnly);
-            voci.insert(relativo, f.readAll());
-        }
-    }
-    return voci;
-}
-
-// A folder with subfolders, a hidden file and bytes of every value.
 QString sorgenteAlbero(const BancoArchiviazione &banco, const QString &nome)
 {
-    const QString radice = QFileInfo(banco.sorgente(QStringLiteral("segnaposto"))).path() + QLatin1Char('/') + nome;
-    QByteArray binario;
-    for (int i = 0; i < 256; ++i)
-        binario.append(char(i));
-    scrivi(radice + QStringLiteral("/contratto.pdf"), "pdf di prova");
-    scrivi(radice + QStringLiteral("/.nascosto"), "nascosto");
-    scrivi(radice + QStringLiteral("/2006/marzo/dati.bin"), binario.repeated(300));
-    scrivi(radice + QStringLiteral("/l'allegato.txt"), "testo\r\n");
-    QDir().mkpath(radice + QStringLiteral("/vuota"));
-    return radice;
+    return CreaAlbero(QFileInfo(banco.sorgente(QStringLiteral("segnaposto"))).path() + QLatin1Char('/') + nome);
 }
 
 CartellaDaArchiviare cartella(const BancoArchiviazione &banco, const QString &sorgente)
@@ -96,7 +58,7 @@ private slots:
     {
         BancoArchiviazione banco;
         const QString sorgente = sorgenteAlbero(banco, QStringLiteral("L'Aquila"));
-        const auto prima = albero(sorgente);
+        const auto prima = Albero(sorgente);
         CartellaDaArchiviare d = cartella(banco, sorgente);
         d.NomeCartella = QStringLiteral("Aquila 2006");
         Connessione c(banco.stringa());
@@ -106,8 +68,8 @@ private slots:
         QCOMPARE(esito->Stampa, QStringLiteral("Aquila 2006"));
         // The copy bears the name of the row, never the folder's own.
         QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("Aquila 2006")});
-        QCOMPARE(albero(banco.archivio() + QStringLiteral("/Aquila 2006")), prima);
-        QCOMPARE(albero(sorgente), prima);
+        QCOMPARE(Albero(banco.archivio() + QStringLiteral("/Aquila 2006")), prima);
+        QCOMPARE(Albero(sorgente), prima);
         QSqlQuery q = c.Esegui(QStringLiteral("SELECT Stampa, Argomento, tipo, Protocollo, DataArchivio, Percorso FROM Posta"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("Aquila 2006"));
@@ -155,7 +117,7 @@ private slots:
         RegistratoreMessaggi messaggi;
         banco.esegui(QStringLiteral("INSERT INTO Protocollo VALUES (3, 2006)"));
         const QString sorgente = sorgenteAlbero(banco, QStringLiteral("Contratti"));
-        const auto prima = albero(sorgente);
+        const auto prima = Albero(sorgente);
         CartellaDaArchiviare d = cartella(banco, sorgente);
         if (caso == QLatin1String("doppia"))
             banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Argomento, DataArchivio, Protocollo) "
@@ -186,7 +148,7 @@ private slots:
         QCOMPARE(banco.contatore(), QStringLiteral("3/2006"));
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), righe);
         QCOMPARE(banco.fileArchivio(), primaArchivio);
-        QCOMPARE(albero(sorgente), prima);
+        QCOMPARE(Albero(sorgente), prima);
     }
 
     // Failures after the copy began: the rollback leaves the archive as it was,
@@ -199,6 +161,7 @@ private slots:
         QTest::newRow("disco pieno") << "pieno" << qint64(ErroriArchiviazione::CartellaNonSalvata);
         QTest::newRow("riga rifiutata da un trigger") << "trigger" << ErroreVincolo;
         QTest::newRow("contatore al massimo") << "massimo" << qint64(6);
+        QTest::newRow("archivio bloccato da un'altra postazione") << "bloccato" << ErroreDatabase;
     }
 
     void annullamenti()
@@ -212,24 +175,30 @@ private slots:
             CartellaDaArchiviare d = cartella(banco, sorgente);
             d.Dati.DatiAnagrafica = QStringList{"C1", "Rossi Srl", "", "", "", "", "", ""};
             if (avanzoPrecedente) {
-                scrivi(banco.archivio() + QStringLiteral("/Contratti/contratto.pdf"), "vecchio");
-                scrivi(banco.archivio() + QStringLiteral("/Contratti/solo qui.txt"), "resta");
-                scrivi(banco.archivio() + QStringLiteral("/Contratti/2006"), "un file dove va una cartella");
+                ScriviFile(banco.archivio() + QStringLiteral("/Contratti/contratto.pdf"), "vecchio");
+                ScriviFile(banco.archivio() + QStringLiteral("/Contratti/solo qui.txt"), "resta");
+                ScriviFile(banco.archivio() + QStringLiteral("/Contratti/2006"), "un file dove va una cartella");
             }
             std::optional<LimiteDimensioneFile> limite;
             if (caso == QLatin1String("illeggibile"))
                 QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), sorgente + QStringLiteral("/2006/memoria")));
             else if (caso == QLatin1String("pieno"))
-                scrivi(sorgente + QStringLiteral("/grande.bin"), QByteArray(2 << 20, 'g'));
+                ScriviFile(sorgente + QStringLiteral("/grande.bin"), QByteArray(2 << 20, 'g'));
             else if (caso == QLatin1String("trigger"))
                 banco.esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON Posta "
                                             "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END"));
-            else
+            else if (caso == QLatin1String("massimo"))
                 banco.esegui(QStringLiteral("UPDATE Protocollo SET Numero = 2147483647"));
-            const auto primaArchivio = albero(banco.archivio());
-            const auto primaSorgente = albero(sorgente);
+            std::optional<Connessione> altra;
+            if (caso == QLatin1String("bloccato")) {
+                altra.emplace(banco.stringa());
+                altra->IniziaTransazione();
+            }
+            const auto primaArchivio = Albero(banco.archivio());
+            const auto primaSorgente = Albero(sorgente);
             const QString contatore = banco.contatore();
             Connessione c(banco.stringa());
+            c.Esegui(QStringLiteral("PRAGMA busy_timeout=100"));
             {
                 if (caso == QLatin1String("pieno"))
                     limite.emplace(1 << 20);
@@ -237,11 +206,12 @@ private slots:
                 limite.reset();
             }
             QVERIFY(!c.InTransazione());
+            altra.reset();
             QCOMPARE(banco.contatore(), contatore);
             QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
             QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM anagrafica")), QStringLiteral("0"));
-            QCOMPARE(albero(banco.archivio()), primaArchivio);
-            QCOMPARE(albero(sorgente), primaSorgente);
+            QCOMPARE(Albero(banco.archivio()), primaArchivio);
+            QCOMPARE(Albero(sorgente), primaSorgente);
         }
     }
 
@@ -250,13 +220,13 @@ private slots:
     {
         BancoArchiviazione banco;
         const QString sorgente = sorgenteAlbero(banco, QStringLiteral("Contratti"));
-        scrivi(banco.archivio() + QStringLiteral("/Contratti/contratto.pdf"), "vecchio");
-        scrivi(banco.archivio() + QStringLiteral("/Contratti/solo qui.txt"), "resta");
+        ScriviFile(banco.archivio() + QStringLiteral("/Contratti/contratto.pdf"), "vecchio");
+        ScriviFile(banco.archivio() + QStringLiteral("/Contratti/solo qui.txt"), "resta");
         Connessione c(banco.stringa());
         QVERIFY(ArchiviaCartella(c, cartella(banco, sorgente)));
-        auto atteso = albero(sorgente);
+        auto atteso = Albero(sorgente);
         atteso.insert(QStringLiteral("solo qui.txt"), "resta");
-        QCOMPARE(albero(banco.archivio() + QStringLiteral("/Contratti")), atteso);
+        QCOMPARE(Albero(banco.archivio() + QStringLiteral("/Contratti")), atteso);
         QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("Contratti")});
     }
 
@@ -282,11 +252,11 @@ private slots:
     {
         BancoArchiviazione banco;
         const QString morta = banco.archivio() + QStringLiteral("/.copia-cartella-morta");
-        scrivi(morta + QStringLiteral("/copia/a.pdf"), "a");
-        scrivi(morta + QStringLiteral(".lock"), QByteArray());
-        scrivi(banco.archivio() + QStringLiteral("/.copia-cartella-senzablocco/copia/b.pdf"), "b");
+        ScriviFile(morta + QStringLiteral("/copia/a.pdf"), "a");
+        ScriviFile(morta + QStringLiteral(".lock"), QByteArray());
+        ScriviFile(banco.archivio() + QStringLiteral("/.copia-cartella-senzablocco/copia/b.pdf"), "b");
         const CartellaDiCopia viva(banco.archivio());
-        scrivi(viva.copia() + QStringLiteral("/c.pdf"), "c");
+        ScriviFile(viva.copia() + QStringLiteral("/c.pdf"), "c");
         const QStringList vive = banco.fileArchivio();
         QCOMPARE(vive.size(), 5);
 
@@ -331,7 +301,7 @@ private slots:
         secondo.join();
         QCOMPARE(QSet<QString>({esiti[0], esiti[1]}), QSet<QString>({QStringLiteral("1/2006"), QStringLiteral("1001")}));
         QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("Contratti")});
-        QCOMPARE(albero(banco.archivio() + QStringLiteral("/Contratti")), albero(d.Sorgente));
+        QCOMPARE(Albero(banco.archivio() + QStringLiteral("/Contratti")), Albero(d.Sorgente));
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
         QCOMPARE(banco.contatore(), QStringLiteral("1/2006"));
     }

@@ -1,5 +1,7 @@
 #include "BancoArchiviazione.h"
 #include "ComandoFinto.h"
+#include "Controllo.h"
+#include "FileDiProva.h"
 #include "GuidaContestuale.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
@@ -7,7 +9,6 @@
 #include "frmArchiviaCartella.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -19,32 +20,6 @@
 #include <QTimer>
 
 #include <memory>
-
-namespace
-{
-void scriviFile(const QString &percorso, const QByteArray &dati)
-{
-    QDir().mkpath(QFileInfo(percorso).path());
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
-
-QMap<QString, QByteArray> albero(const QString &cartella)
-{
-    QMap<QString, QByteArray> voci;
-    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        QFile f(fi.filePath());
-        f.open(QIODevice::ReadOnly);
-        voci.insert(QDir(cartella).relativeFilePath(fi.filePath()) + (fi.isDir() ? QStringLiteral("/") : QString()),
-                    fi.isDir() ? QByteArray() : f.readAll());
-    }
-    return voci;
-}
-} // namespace
 
 class TestFrmArchiviaCartella : public QObject
 {
@@ -59,10 +34,7 @@ class TestFrmArchiviaCartella : public QObject
     template<typename T = QLineEdit>
     T *c(const char *nome) const
     {
-        T *w = m_finestra->findChild<T *>(QLatin1String(nome));
-        if (!w)
-            qFatal("controllo %s mancante", nome);
-        return w;
+        return Controllo<T>(m_finestra, nome);
     }
 
     void clic(const char *nome) { QTest::mouseClick(c<QPushButton>(nome), Qt::LeftButton); }
@@ -78,17 +50,7 @@ class TestFrmArchiviaCartella : public QObject
         QCOMPARE(m_richiesta, QStringLiteral("Seleziona il percorso della cartella da archiviare :"));
     }
 
-    QString cartellaDiProva(const QString &nome)
-    {
-        const QString radice = m_sorgenti + QLatin1Char('/') + nome;
-        QByteArray binario;
-        for (int i = 0; i < 256; ++i)
-            binario.append(char(i));
-        scriviFile(radice + QStringLiteral("/contratto.pdf"), "pdf");
-        scriviFile(radice + QStringLiteral("/2006/marzo/dati.bin"), binario.repeated(50));
-        scriviFile(radice + QStringLiteral("/2006/l'elenco.txt"), "riga\r\n");
-        return radice;
-    }
+    QString cartellaDiProva(const QString &nome) { return CreaAlbero(m_sorgenti + QLatin1Char('/') + nome); }
 
     QString righe() const { return m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM Posta")); }
 
@@ -131,7 +93,7 @@ private slots:
         QCOMPARE(ContestoGuida(c<QGroupBox>("fraContatti")), 0);
 
         const QString sorgente = cartellaDiProva(QStringLiteral("L'Aquila"));
-        const auto prima = albero(sorgente);
+        const auto prima = Albero(sorgente);
         scegli(sorgente);
         QCOMPARE(c("txtPercorsoDocumento")->text(), QStringLiteral("L'Aquila"));
         QCOMPARE(c("txtArgomento")->text(), QStringLiteral("L'Aquila"));
@@ -142,8 +104,8 @@ private slots:
         QCOMPARE(m_messaggi->testi(),
                  QStringList{QStringLiteral("Cartella documenti archiviata correttamente, Protocollo: 1/2006. ")});
         QCOMPARE(m_messaggi->ultimo().icona, Icona::Informazione);
-        QCOMPARE(albero(m_banco->archivio() + QStringLiteral("/L'Aquila")), prima);
-        QCOMPARE(albero(sorgente), prima);
+        QCOMPARE(Albero(m_banco->archivio() + QStringLiteral("/L'Aquila")), prima);
+        QCOMPARE(Albero(sorgente), prima);
         QCOMPARE(m_banco->fileArchivio(), QStringList{QStringLiteral("L'Aquila")});
         QCOMPARE(m_banco->valore(QStringLiteral("SELECT Stampa || '|' || Argomento || '|' || Protocollo || '|' || "
                                                 "IdAnagrafica FROM Posta")),
@@ -163,7 +125,7 @@ private slots:
         clic("cmdArchivia");
         QCOMPARE(m_messaggi->testi(),
                  QStringList{QStringLiteral("Cartella documenti archiviata correttamente, Protocollo: 2/2006. ")});
-        QCOMPARE(albero(m_banco->archivio() + QStringLiteral("/Fatture 2006")), albero(fatture));
+        QCOMPARE(Albero(m_banco->archivio() + QStringLiteral("/Fatture 2006")), Albero(fatture));
         QVERIFY(!QFileInfo::exists(m_banco->archivio() + QStringLiteral("/Fatture")));
         QCOMPARE(m_banco->valore(QStringLiteral("SELECT Argomento FROM Posta WHERE Stampa = 'Fatture 2006'")),
                  QStringLiteral("Fatture"));
@@ -241,7 +203,7 @@ private slots:
     void finestraChiusaDuranteLaCopia()
     {
         const QString sorgente = cartellaDiProva(QStringLiteral("Contratti"));
-        scriviFile(sorgente + QStringLiteral("/grande.bin"), QByteArray(8 << 20, 'g'));
+        ScriviFile(sorgente + QStringLiteral("/grande.bin"), QByteArray(8 << 20, 'g'));
         scegli(sorgente);
         c("txtTipoDoc")->setText(QStringLiteral("Contratto"));
         QTimer::singleShot(0, m_finestra, [this] { delete m_finestra; });

@@ -1,5 +1,7 @@
 #include "BancoArchiviazione.h"
 #include "ComandoFinto.h"
+#include "Controllo.h"
+#include "FileDiProva.h"
 #include "GuidaContestuale.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
@@ -37,10 +39,7 @@ class TestFrmImportaDoc : public QObject
     template<typename T = QLineEdit>
     T *c(const char *nome) const
     {
-        T *w = m_finestra->findChild<T *>(QLatin1String(nome));
-        if (!w)
-            qFatal("controllo %s mancante", nome);
-        return w;
+        return Controllo<T>(m_finestra, nome);
     }
 
     void clic(const char *nome) { QTest::mouseClick(c<QPushButton>(nome), Qt::LeftButton); }
@@ -120,9 +119,7 @@ private slots:
         QCOMPARE(righe(), QStringLiteral("3"));
         QTRY_COMPARE(apri.chiamate().size(), 1);
         QCOMPARE(apri.chiamate().at(0), QStringList{elenco()});
-        QFile f(elenco());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().endsWith("\r\nArchiviati n.3 nuovi files.\r\n"));
+        QVERIFY(LeggiFile(elenco()).endsWith("\r\nArchiviati n.3 nuovi files.\r\n"));
     }
 
     void annullaAllaDomanda()
@@ -168,9 +165,7 @@ private slots:
         QVERIFY2(archiviati < 300, qPrintable(righe()));
         QCOMPARE(m_messaggi->testi(), (QStringList{Domanda, QStringLiteral("Procedura interrotta dall'utente.")}));
         QTRY_COMPARE(apri.chiamate().size(), 1);
-        QFile f(elenco());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray testo = f.readAll();
+        const QByteArray testo = LeggiFile(elenco());
         QVERIFY(testo.endsWith(QStringLiteral("\r\nArchiviati n.%1 nuovi files.\r\n").arg(archiviati).toUtf8()));
         QCOMPARE(testo.count(".pdf\r\n"), archiviati);
         QCOMPARE(m_banco->fileArchivio().size(), archiviati);
@@ -189,9 +184,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(righe(), dopo);
         QVERIFY(dopo.toInt() < 100);
-        QFile f(elenco());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().endsWith(QStringLiteral("\r\nArchiviati n.%1 nuovi files.\r\n").arg(dopo).toUtf8()));
+        QVERIFY(LeggiFile(elenco()).endsWith(QStringLiteral("\r\nArchiviati n.%1 nuovi files.\r\n").arg(dopo).toUtf8()));
     }
 };
 

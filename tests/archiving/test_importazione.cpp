@@ -1,6 +1,7 @@
 #include "BancoArchiviazione.h"
 #include "Connessione.h"
 #include "ErroriArchiviazione.h"
+#include "FileDiProva.h"
 #include "ImportazioneCartella.h"
 #include "StatoCondiviso.h"
 #include "StringaConnessione.h"
@@ -16,20 +17,6 @@
 
 namespace
 {
-void scrivi(const QString &percorso, const QByteArray &dati)
-{
-    QDir().mkpath(QFileInfo(percorso).path());
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
-
-QByteArray leggi(const QString &percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)");
-}
-
 // The list as the user reads it: UTF-8 lines ended by CR LF.
 QByteArray righe(const QStringList &testo)
 {
@@ -52,7 +39,7 @@ public:
     QString file(const QString &nome, const QByteArray &dati = "dati")
     {
         const QString percorso = cartella.filePath(nome);
-        scrivi(percorso, dati);
+        ScriviFile(percorso, dati);
         return percorso;
     }
 
@@ -65,7 +52,7 @@ public:
         });
     }
 
-    QByteArray elenco() const { return leggi(parametri.FileElenco); }
+    QByteArray elenco() const { return LeggiFile(parametri.FileElenco); }
 
     QTemporaryDir cartella;
     ParametriImportazione parametri;
@@ -93,7 +80,7 @@ private slots:
         QCOMPARE(imp.elenco(), righe({"elenco file elaborati:", "", c + "/a.pdf", "", c + "/b.doc", "", c + "/c.txt", "",
                                       "Archiviati n.3 nuovi files."}));
         QCOMPARE(banco.fileArchivio(), (QStringList{"a.pdf", "b.doc", "c.txt"}));
-        QCOMPARE(leggi(banco.archivio() + QStringLiteral("/b.doc")), QByteArray("bbb"));
+        QCOMPARE(LeggiFile(banco.archivio() + QStringLiteral("/b.doc")), QByteArray("bbb"));
         Connessione conn(banco.stringa());
         QSqlQuery q = conn.Esegui(QStringLiteral(
             "SELECT Stampa, Protocollo, DataArchivio, Percorso, tipo, Argomento FROM Posta ORDER BY rowid"));
@@ -185,7 +172,7 @@ private slots:
                  QString::number(righePrima.toInt() + esito.Archiviati));
         QCOMPARE(banco.contatore(), QStringLiteral("%1/2006").arg(esito.Archiviati));
         if (archiviato)
-            QCOMPARE(leggi(banco.archivio() + QLatin1Char('/') + nome), QByteArray("contenuto"));
+            QCOMPARE(LeggiFile(banco.archivio() + QLatin1Char('/') + nome), QByteArray("contenuto"));
         else
             QVERIFY(!QFileInfo::exists(banco.archivio() + QLatin1Char('/') + nome));
         QVERIFY(!banco.fileArchivio().join(QLatin1Char(' ')).contains(QLatin1String(".tmp")));
@@ -230,7 +217,7 @@ private slots:
         BancoArchiviazione banco;
         Importazione imp(banco);
         imp.file(QStringLiteral("a.pdf"));
-        scrivi(imp.parametri.FileElenco, "precedente");
+        ScriviFile(imp.parametri.FileElenco, "precedente");
         if (caso == QLatin1String("archivio"))
             imp.parametri.Cartella = banco.archivio() + QLatin1Char('/');
         else if (caso == QLatin1String("dentro"))
