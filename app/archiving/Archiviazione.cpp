@@ -191,7 +191,7 @@ std::optional<EsitoArchiviazione> ArchiviaCartella(
     TransazioneArchiviazione transazione(connessione);
     CartellaDiCopia::PulisciAbbandonate(cartella.CartellaDocumenti);
     ControllaNomeCartella(connessione, cartella);
-    transazione.CollocaCartella(lavoro.copia(), cartella.CartellaDocumenti, cartella.NomeCartella, lavoro.sostituiti());
+    transazione.Colloca(lavoro.copia(), cartella.CartellaDocumenti, cartella.NomeCartella, lavoro.sostituiti());
     EsitoArchiviazione esito;
     esito.IdContatto = VerificaContatto(connessione, cartella.Dati.IdContatto, cartella.Dati.DatiAnagrafica);
     esito.Protocollo = NuovoProtocollo(connessione);

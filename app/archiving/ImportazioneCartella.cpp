@@ -1,5 +1,6 @@
 #include "ImportazioneCartella.h"
 
+#include "CartellaDiCopia.h"
 #include "Connessione.h"
 #include "DateDb.h"
 #include "ElencoImportazione.h"
@@ -7,11 +8,14 @@
 #include "Orologio.h"
 #include "Percorsi.h"
 #include "Protocollo.h"
+#include "RoutineComuni.h"
 #include "TransazioneArchiviazione.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <future>
 
 using namespace ErroriArchiviazione;
 
@@ -19,20 +23,46 @@ namespace
 {
 enum class EsitoFile { Archiviato, GiaArchiviato, Problemi };
 
+// The next file is copied into the work folder and synced while this one's
+// transaction runs; "" when it was not copied (already recorded, a name
+// that is refused, a copy that failed).
+std::future<QString> Prepara(Connessione &connessione, const ParametriImportazione &parametri,
+                             const CartellaDiCopia &lavoro, const QString &nome, qint64 indice)
+{
+    QString protocollo;
+    QString data;
+    if (NomeDiProtocolloFuturo(nome) || !NomeSemplice(nome) || TrovaFileArchiviato(connessione, nome, protocollo, data)) {
+        std::promise<QString> nessuna;
+        nessuna.set_value(QString());
+        return nessuna.get_future();
+    }
+    return std::async(std::launch::async, [sorgente = UnisciPercorso(parametri.Cartella, nome),
+                                           copia = UnisciPercorso(lavoro.copia(), QString::number(indice))] {
+        try {
+            CopiaFile(sorgente, copia);
+        } catch (const Errore &) {
+            return QString();
+        }
+        return copia;
+    });
+}
+
 // One file in its own transaction. Only beginning it or the duplicate check
 // failing is thrown: the database is unusable for every file.
-EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &parametri, const QString &nome,
-                       QString &protocollo, QString &data)
+EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &parametri, const CartellaDiCopia &lavoro,
+                       const QString &nome, const QString &copia, QString &protocollo, QString &data)
 {
     if (NomeDiProtocolloFuturo(nome))
         return EsitoFile::Problemi;
     TransazioneArchiviazione transazione(connessione);
     if (TrovaFileArchiviato(connessione, nome, protocollo, data))
         return EsitoFile::GiaArchiviato;
+    if (copia.isEmpty())
+        return EsitoFile::Problemi;
     try {
         connessione.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES (?, ?, ?)"),
                            {nome, DataIso(Oggi()), NuovoProtocollo(connessione)});
-        transazione.CopiaNellArchivio(UnisciPercorso(parametri.Cartella, nome), parametri.CartellaDocumenti, nome);
+        transazione.Colloca(copia, parametri.CartellaDocumenti, nome, lavoro.sostituiti());
         transazione.Conferma();
     } catch (const Errore &) {
         return EsitoFile::Problemi;
@@ -93,7 +123,16 @@ EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const 
     };
     try {
         Connessione connessione(parametri.StringaConnessione);
+        // Copies are made outside the write lock, in a work folder of the archive.
+        CartellaDiCopia lavoro(parametri.CartellaDocumenti);
+        if (!QDir().mkpath(lavoro.copia()))
+            throw Errore(AccessoNegato, QStringLiteral("Impossibile scrivere nella cartella dei documenti %1.")
+                                            .arg(QDir::toNativeSeparators(parametri.CartellaDocumenti)));
         const qint64 totale = nomi.size();
+        // Declared after the work folder: a copy still running is awaited before the folder goes.
+        std::future<QString> prossima;
+        if (totale > 0)
+            prossima = Prepara(connessione, parametri, lavoro, nomi.at(0), 0);
         for (qint64 fatti = 0; fatti < totale; ++fatti) {
             if (interrompi) {
                 esito.Interrotta = true;
@@ -102,10 +141,18 @@ EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const 
             const QString &nome = nomi.at(fatti);
             if (avanzamento)
                 avanzamento(fatti, totale, nome);
+            const QString copia = prossima.get();
+            if (fatti + 1 < totale)
+                prossima = Prepara(connessione, parametri, lavoro, nomi.at(fatti + 1), fatti + 1);
+            if (fatti == 0) {
+                // Once, under the write lock: work folders of imports and filings killed before.
+                TransazioneArchiviazione transazione(connessione);
+                CartellaDiCopia::PulisciAbbandonate(parametri.CartellaDocumenti);
+            }
             elenco.Riga(UnisciPercorso(parametri.Cartella, nome));
             QString protocollo;
             QString data;
-            switch (ArchiviaFile(connessione, parametri, nome, protocollo, data)) {
+            switch (ArchiviaFile(connessione, parametri, lavoro, nome, copia, protocollo, data)) {
             case EsitoFile::Archiviato:
                 ++esito.Archiviati;
                 break;

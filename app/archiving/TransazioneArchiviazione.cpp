@@ -146,18 +146,19 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
     return finale;
 }
 
-QString TransazioneArchiviazione::CollocaCartella(const QString &copia, const QString &cartellaArchivio,
-                                                 const QString &nome, const QString &sostituiti)
+QString TransazioneArchiviazione::Colloca(const QString &copia, const QString &cartellaArchivio, const QString &nome,
+                                          const QString &sostituiti)
 {
     if (!NomeSemplice(nome) || QFile::encodeName(nome).size() > NAME_MAX)
         throw Errore(NomeDocumentoNonValido, QStringLiteral("Nome della cartella non valido: %1").arg(nome));
     const QString finale = UnisciPercorso(cartellaArchivio, nome);
     const QFileInfo infoFinale(finale);
     if ((infoFinale.exists() || infoFinale.isSymLink())
-        && RiferitoDaUnaRiga(m_connessione.percorso(), cartellaArchivio, nome, finale))
+        && ((infoFinale.isDir() && !QFileInfo(copia).isDir())
+            || RiferitoDaUnaRiga(m_connessione.percorso(), cartellaArchivio, nome, finale)))
         throw Errore(FileArchivioOccupato,
                      QStringLiteral("Nella cartella dei documenti esiste già %1 di un documento archiviato: "
-                                    "la cartella non è stata archiviata.")
+                                    "non è stato archiviato.")
                          .arg(nome));
     unisci(copia, finale, sostituiti);
     return finale;
@@ -203,6 +204,14 @@ QStringList TransazioneArchiviazione::Conferma()
     }
     m_aperta = false;
     m_fileCreati.clear();
+    // What the filing replaced is no one's any more.
+    for (const Collocazione &c : std::as_const(m_collocazioni)) {
+        const QFileInfo sostituito(c.sostituito);
+        if (sostituito.isDir() && !sostituito.isSymLink())
+            QDir(c.sostituito).removeRecursively();
+        else if (!c.sostituito.isEmpty())
+            QFile::remove(c.sostituito);
+    }
     m_collocazioni.clear();
     QStringList nonEliminati;
     for (const QString &percorso : std::as_const(m_daEliminare)) {

@@ -27,13 +27,14 @@ public:
     // is never replaced (error 1006). Returns the archived path.
     QString CopiaNellArchivio(const QString &sorgente, const QString &cartellaArchivio, const QString &nome);
 
-    // Puts a folder copied beforehand into the archive folder (on the same
-    // file system) as nome. What stands there already, unreferenced by any
-    // committed row, is merged into: each entry it had under a name the copy
-    // brings moves to sostituiti. A rollback takes out what was put in and
-    // moves those entries back. A referenced item is refused (error 1006).
-    QString CollocaCartella(const QString &copia, const QString &cartellaArchivio, const QString &nome,
-                            const QString &sostituiti);
+    // Puts a file or folder copied beforehand into the archive folder (on
+    // the same file system) as nome. What stands there already, unreferenced
+    // by any committed row, is merged into: each entry it had under a name
+    // the copy brings moves to sostituiti, and is removed by the commit. A
+    // rollback takes out what was put in and moves those entries back. A
+    // referenced item, or a folder where a file goes, is refused (error 1006).
+    QString Colloca(const QString &copia, const QString &cartellaArchivio, const QString &nome,
+                    const QString &sostituiti);
 
     // The file is deleted once the transaction has been committed.
     void EliminaDopoConferma(const QString &percorso);
