@@ -45,6 +45,17 @@ void ControllaNomeCartella(Connessione &connessione, const CartellaDaArchiviare 
                                     "la cartella non è stata archiviata.")
                          .arg(cartella.NomeCartella));
 }
+
+void ControllaSorgente(const QString &sorgente, const QString &cartellaDocumenti)
+{
+    if (!QFileInfo(sorgente).isFile())
+        throw Errore(FileNonTrovato, QStringLiteral("Impossibile trovare il documento %1.")
+                                         .arg(QDir::toNativeSeparators(sorgente)));
+    // Filing (or moving) a file of the archive itself would replace or lose it.
+    if (DentroCartella(sorgente, cartellaDocumenti))
+        throw Errore(DocumentoNellArchivio,
+                     QStringLiteral("Il documento da archiviare si trova già nella cartella dei documenti."));
+}
 } // namespace
 
 QString ControllaDati(const DatiArchiviazione &dati)
@@ -102,31 +113,54 @@ QString VerificaContatto(Connessione &connessione, const QString &idContatto, co
     return {};
 }
 
-void InserisciRigaPosta(Connessione &connessione, const DatiArchiviazione &dati, const QString &protocollo,
-                        const QString &stampa, const QString &idContatto, const QVariant &idEmail)
+ColonnePosta ColonneArchiviazione(const DatiArchiviazione &dati, const QString &idContatto)
 {
-    QStringList colonne = {QStringLiteral("data"),      QStringLiteral("Codice"),       QStringLiteral("tipo"),
-                           QStringLiteral("NumDoc"),    QStringLiteral("DataArchivio"), QStringLiteral("Argomento"),
-                           QStringLiteral("Mittente"),  QStringLiteral("Dest"),         QStringLiteral("DataSped"),
-                           QStringLiteral("DataRic"),   QStringLiteral("Nota"),         QStringLiteral("Protocollo"),
-                           QStringLiteral("Stampa")};
-    QVariantList valori = {TestoAIso(dati.data),     dati.DatiAnagrafica.value(0), dati.tipo,
-                           dati.NumDoc,              TestoAIso(dati.DataArchivio), dati.Argomento,
-                           dati.Mittente,            dati.Dest,                    TestoAIso(dati.DataSped),
-                           TestoAIso(dati.DataRic),  dati.Nota,                    protocollo,
-                           stampa};
+    ColonnePosta colonne = {
+        {QStringLiteral("data"), TestoAIso(dati.data)},
+        {QStringLiteral("Codice"), dati.DatiAnagrafica.value(0)},
+        {QStringLiteral("tipo"), dati.tipo},
+        {QStringLiteral("NumDoc"), dati.NumDoc},
+        {QStringLiteral("DataArchivio"), TestoAIso(dati.DataArchivio)},
+        {QStringLiteral("Argomento"), dati.Argomento},
+        {QStringLiteral("Mittente"), dati.Mittente},
+        {QStringLiteral("Dest"), dati.Dest},
+        {QStringLiteral("DataSped"), TestoAIso(dati.DataSped)},
+        {QStringLiteral("DataRic"), TestoAIso(dati.DataRic)},
+        {QStringLiteral("Nota"), dati.Nota},
+    };
     if (!idContatto.isEmpty()) {
-        colonne.append(QStringLiteral("IdAnagrafica"));
         const QVariant id = IdNumerico(idContatto);
-        valori.append(id.isValid() ? id : QVariant(idContatto));
+        colonne.append({QStringLiteral("IdAnagrafica"), id.isValid() ? id : QVariant(idContatto)});
     }
-    if (idEmail.isValid() && !idEmail.isNull()) {
-        colonne.append(QStringLiteral("IdEmail"));
-        valori.append(idEmail);
+    return colonne;
+}
+
+void InserisciRigaPosta(Connessione &connessione, const ColonnePosta &colonne)
+{
+    QStringList nomi;
+    QVariantList valori;
+    for (const auto &[nome, valore] : colonne) {
+        nomi.append(nome);
+        valori.append(valore);
     }
-    const QString segnaposto = QStringLiteral("?, ").repeated(colonne.size() - 1) + QLatin1Char('?');
-    connessione.Esegui(QStringLiteral("INSERT INTO Posta (%1) VALUES (%2)").arg(colonne.join(QStringLiteral(", ")), segnaposto),
+    const QString segnaposto = QStringLiteral("?, ").repeated(nomi.size() - 1) + QLatin1Char('?');
+    connessione.Esegui(QStringLiteral("INSERT INTO Posta (%1) VALUES (%2)").arg(nomi.join(QStringLiteral(", ")), segnaposto),
                        valori);
+}
+
+DocumentoArchiviato ArchiviaNellaTransazione(TransazioneArchiviazione &transazione, const QString &sorgente,
+                                             const QString &cartellaDocumenti, ColonnePosta colonne)
+{
+    ControllaSorgente(sorgente, cartellaDocumenti);
+    DocumentoArchiviato archiviato;
+    archiviato.Protocollo = NuovoProtocollo(transazione.connessione());
+    // The extension is the one of the file actually filed.
+    archiviato.Stampa = NomeFileArchivio(archiviato.Protocollo, QFileInfo(sorgente).fileName());
+    colonne.append({QStringLiteral("Protocollo"), archiviato.Protocollo});
+    colonne.append({QStringLiteral("Stampa"), archiviato.Stampa});
+    InserisciRigaPosta(transazione.connessione(), colonne);
+    transazione.CopiaNellArchivio(sorgente, cartellaDocumenti, archiviato.Stampa);
+    return archiviato;
 }
 
 EsitoArchiviazione ArchiviaDocumento(Connessione &connessione, const DocumentoDaArchiviare &documento)
@@ -135,13 +169,8 @@ EsitoArchiviazione ArchiviaDocumento(Connessione &connessione, const DocumentoDa
         throw Errore(NomeDocumentoNonValido,
                      QStringLiteral("Il nome del documento da archiviare non può contenere un percorso: %1")
                          .arg(documento.NomeDocumento));
-    if (!QFileInfo(documento.Sorgente).isFile())
-        throw Errore(FileNonTrovato, QStringLiteral("Impossibile trovare il documento %1.")
-                                         .arg(QDir::toNativeSeparators(documento.Sorgente)));
-    // Filing (or moving) a file of the archive itself would replace or lose it.
-    if (DentroCartella(documento.Sorgente, documento.CartellaDocumenti))
-        throw Errore(DocumentoNellArchivio,
-                     QStringLiteral("Il documento da archiviare si trova già nella cartella dei documenti."));
+    // Checked before the write lock is taken as well, so a refusal waits on nobody.
+    ControllaSorgente(documento.Sorgente, documento.CartellaDocumenti);
 
     TransazioneArchiviazione transazione(connessione);
     QString protocolloTrovato;
@@ -155,11 +184,13 @@ EsitoArchiviazione ArchiviaDocumento(Connessione &connessione, const DocumentoDa
 
     EsitoArchiviazione esito;
     esito.IdContatto = VerificaContatto(connessione, documento.Dati.IdContatto, documento.Dati.DatiAnagrafica);
-    esito.Protocollo = NuovoProtocollo(connessione);
-    // The extension is the one of the file actually filed.
-    esito.Stampa = NomeFileArchivio(esito.Protocollo, QFileInfo(documento.Sorgente).fileName());
-    InserisciRigaPosta(connessione, documento.Dati, esito.Protocollo, esito.Stampa, esito.IdContatto, documento.IdEmail);
-    transazione.CopiaNellArchivio(documento.Sorgente, documento.CartellaDocumenti, esito.Stampa);
+    ColonnePosta colonne = ColonneArchiviazione(documento.Dati, esito.IdContatto);
+    if (documento.IdEmail.isValid() && !documento.IdEmail.isNull())
+        colonne.append({QStringLiteral("IdEmail"), documento.IdEmail});
+    const DocumentoArchiviato archiviato =
+        ArchiviaNellaTransazione(transazione, documento.Sorgente, documento.CartellaDocumenti, colonne);
+    esito.Protocollo = archiviato.Protocollo;
+    esito.Stampa = archiviato.Stampa;
     if (documento.EliminaSorgente)
         transazione.EliminaDopoConferma(documento.Sorgente);
     esito.SorgentiNonEliminate = transazione.Conferma();
@@ -196,7 +227,10 @@ std::optional<EsitoArchiviazione> ArchiviaCartella(
     esito.IdContatto = VerificaContatto(connessione, cartella.Dati.IdContatto, cartella.Dati.DatiAnagrafica);
     esito.Protocollo = NuovoProtocollo(connessione);
     esito.Stampa = cartella.NomeCartella;
-    InserisciRigaPosta(connessione, cartella.Dati, esito.Protocollo, esito.Stampa, esito.IdContatto);
+    ColonnePosta colonne = ColonneArchiviazione(cartella.Dati, esito.IdContatto);
+    colonne.append({QStringLiteral("Protocollo"), esito.Protocollo});
+    colonne.append({QStringLiteral("Stampa"), esito.Stampa});
+    InserisciRigaPosta(connessione, colonne);
     transazione.Conferma();
     return esito;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -8,6 +10,7 @@
 #include <optional>
 
 class Connessione;
+class TransazioneArchiviazione;
 
 // The archive row as the filing windows hold it: box texts unchanged, dates
 // as "dd/mm/yyyy" (an empty or invalid date is stored as Null).
@@ -73,9 +76,29 @@ bool TrovaDocumentoArchiviato(Connessione &connessione, const QString &nome, con
 // hand). Returns the id to link, "" for none.
 QString VerificaContatto(Connessione &connessione, const QString &idContatto, const QStringList &datiAnagrafica);
 
-// Adds the archive row. idEmail is written when valid.
-void InserisciRigaPosta(Connessione &connessione, const DatiArchiviazione &dati, const QString &protocollo,
-                        const QString &stampa, const QString &idContatto, const QVariant &idEmail = {});
+// Columns of a Posta row and their values, in order; a column not named
+// stays Null.
+using ColonnePosta = QList<QPair<QString, QVariant>>;
+
+// The columns a filing window writes from its boxes (empty boxes as empty
+// texts, dates as ISO or Null), the contact when there is one.
+ColonnePosta ColonneArchiviazione(const DatiArchiviazione &dati, const QString &idContatto);
+
+// Adds the archive row with those columns.
+void InserisciRigaPosta(Connessione &connessione, const ColonnePosta &colonne);
+
+struct DocumentoArchiviato
+{
+    QString Protocollo;
+    QString Stampa; // the archive file name
+};
+
+// Files one document inside the caller's transaction: the next protocol,
+// the row (colonne plus Protocollo and Stampa), the copy of sorgente under
+// the archive name. No duplicate check: that is the caller's rule. Throws
+// Errore; the caller's transaction then rolls back and removes the copy.
+DocumentoArchiviato ArchiviaNellaTransazione(TransazioneArchiviazione &transazione, const QString &sorgente,
+                                             const QString &cartellaDocumenti, ColonnePosta colonne);
 
 // Files one document in one transaction: duplicate check, contact, protocol,
 // row, the copy under the archive name, commit, then the source's deletion

@@ -359,16 +359,6 @@ void FinestraArchiviazione::PulisciCampi()
     IdContatto.clear();
 }
 
-void FinestraArchiviazione::MostraErrore(const Errore &errore)
-{
-    if (errore.Numero() == ErroreVincolo)
-        MostraMessaggio(QString::number(errore.Numero())
-                            + QStringLiteral(" - Il documento che si intende archiviare, risulta essere già archiviato."),
-                        Icona::Esclamativa);
-    else
-        MostraMessaggio(errore.Testo(), Icona::Critica);
-}
-
 void FinestraArchiviazione::AvviaRicerca(int tipo, const QString &sql, const QString &titolo)
 {
     TipoZoziror = tipo;

@@ -6,7 +6,6 @@
 
 class CasellaData;
 class ZozirorFinestra;
-class Errore;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -54,8 +53,6 @@ protected:
     void ImpostaDatiAnagrafica(const QStringList &dati);
     // Empties the fields for the next filing (the document path stays to the caller).
     virtual void PulisciCampi();
-    // The filing's error report, shown after the rollback.
-    static void MostraErrore(const Errore &errore);
 
     QGridLayout *grigliaDescrizione() const { return m_grigliaDescrizione; }
 

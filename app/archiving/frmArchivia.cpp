@@ -9,6 +9,7 @@
 #include "ModificaArchiviazione.h"
 #include "Orologio.h"
 #include "Percorsi.h"
+#include "RapportoArchiviazione.h"
 #include "RegistroFinestre.h"
 #include "Selettori.h"
 #include "StatoCondiviso.h"
@@ -199,7 +200,7 @@ void frmArchivia::ArchiviaNuovo()
         esito = ArchiviaDocumento(connessione, documento);
     } catch (const Errore &e) {
         // Rolled back and closed by now: nothing waits on this message.
-        MostraErrore(e);
+        MostraErroreArchiviazione(e);
         return;
     }
     IdContatto = esito.IdContatto;
@@ -228,7 +229,7 @@ void frmArchivia::ModificaEsistente()
         Connessione connessione(Stato().StringaConnessione);
         esito = ModificaArchiviazione(connessione, modifica);
     } catch (const Errore &e) {
-        MostraErrore(e);
+        MostraErroreArchiviazione(e);
         return;
     }
     if (!esito.Trovata) {

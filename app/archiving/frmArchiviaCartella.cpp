@@ -5,6 +5,7 @@
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
 #include "Percorsi.h"
+#include "RapportoArchiviazione.h"
 #include "RegistroFinestre.h"
 #include "Selettori.h"
 #include "StatoCondiviso.h"
@@ -133,7 +134,7 @@ void frmArchiviaCartella::Archivia()
         delete avanzamento;
         // Rolled back and closed by now: nothing waits on this message.
         if (guardia)
-            MostraErrore(e);
+            MostraErroreArchiviazione(e);
         return;
     }
     delete avanzamento;
