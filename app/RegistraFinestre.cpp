@@ -10,6 +10,9 @@
 #include "frmMenuZoziror.h"
 #include "frmProtocollo.h"
 #include "frmRicArchiviazione.h"
+#include "frmRead.h"
+#include "frmRicEmail.h"
+#include "frmRicTrasporti.h"
 #include "frmRicerca.h"
 #include "frmRistampa.h"
 #include "frmSelStampe.h"
@@ -37,6 +40,9 @@ void RegistraFinestre()
     RegistroFinestre::Registra(QStringLiteral("frmRicNomeDoc"), [] { return new frmRicerca(Ricerca::NomeDoc); });
     RegistroFinestre::Registra(QStringLiteral("frmRicProtocollo"), [] { return new frmRicerca(Ricerca::Protocollo); });
     RegistroFinestre::Registra(QStringLiteral("frmRicTipoDoc"), [] { return new frmRicerca(Ricerca::TipoDoc); });
+    RegistroFinestre::Registra(QStringLiteral("frmRead"), [] { return new frmRead; }, RegistroFinestre::Tipo::Principale);
+    RegistroFinestre::Registra(QStringLiteral("frmRicEmail"), [] { return new frmRicEmail; });
+    RegistroFinestre::Registra(QStringLiteral("frmRicTrasporti"), [] { return new frmRicTrasporti; });
     RegistroFinestre::Registra(QStringLiteral("frmRistampa"), [] { return new frmRistampa; });
     RegistroFinestre::Registra(QStringLiteral("frmSelStampe"), [] { return new frmSelStampe; });
 }

@@ -81,5 +81,5 @@ qint64 IdDaTesto(const QString &testo)
 {
     bool ok = false;
     const qint64 id = testo.toLongLong(&ok);
-    return ok && !testo.startsWith(QLatin1Char('+')) ? id : -1;
+    return ok && id >= 0 && !testo.startsWith(QLatin1Char('+')) ? id : -1;
 }

@@ -24,5 +24,5 @@ Interrogazione QueryAllegati(qint64 id);
 Interrogazione QueryTrasportiPredefinita();
 Interrogazione QueryTrasportiFiltro(const QString &filtro, const QString &valore, const QString &anno);
 
-// An id as the lists hold it: a whole number, else -1.
+// An id as the lists hold it: a whole number from 0, else -1.
 qint64 IdDaTesto(const QString &testo);

@@ -1,0 +1,276 @@
+#include "RicercaPosta.h"
+
+#include "Connessione.h"
+#include "Errore.h"
+#include "Messaggi.h"
+#include "Orologio.h"
+#include "Percorsi.h"
+#include "QueryPosta.h"
+#include "RegistroFinestre.h"
+#include "StatoCondiviso.h"
+#include "SuGiuAnno.h"
+#include "frmMenuZoziror.h"
+#include "moduloListView.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
+    : QWidget(parent)
+    , m_colonnaId(testi.colonnaId)
+{
+    setObjectName(QLatin1String(testi.nome));
+    setWindowTitle(QString::fromUtf8(testi.titolo));
+    auto *colonna = new QVBoxLayout(this);
+
+    auto *intestazione = new QLabel(QString::fromUtf8(testi.intestazione), this);
+    intestazione->setObjectName(QStringLiteral("lblIntestazione"));
+    QFont f = intestazione->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    intestazione->setFont(f);
+    colonna->addWidget(intestazione);
+
+    m_tutte = new QCheckBox(QString::fromUtf8(testi.tutte), this);
+    m_tutte->setObjectName(QStringLiteral("chkTutte"));
+    m_tutte->setChecked(true);
+    connect(m_tutte, &QCheckBox::clicked, this, &RicercaPosta::chkTutte_Click);
+    colonna->addWidget(m_tutte);
+
+    m_filtro = new QGroupBox(this);
+    m_filtro->setObjectName(QStringLiteral("fraFiltro"));
+    m_layoutFiltro = new QVBoxLayout(m_filtro);
+    auto *form = new QFormLayout;
+    m_valore = new QLineEdit(m_filtro);
+    m_valore->setObjectName(QStringLiteral("txtDescrizione"));
+    m_valore->setAccessibleName(QString::fromUtf8(testi.etichettaValore).trimmed());
+    form->addRow(QString::fromUtf8(testi.etichettaValore), m_valore);
+    m_anno = new QLineEdit(QString::number(Oggi().year()), m_filtro);
+    m_anno->setObjectName(QStringLiteral("txtAnno"));
+    m_anno->setAccessibleName(QStringLiteral("Anno Archiviazione"));
+    m_anno->setMaxLength(4);
+    m_anno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), m_anno));
+    m_anno->setMaximumWidth(m_anno->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    auto *rigaAnno = new QHBoxLayout;
+    rigaAnno->setSpacing(0);
+    rigaAnno->addWidget(m_anno);
+    rigaAnno->addWidget(new SuGiuAnno(m_anno, m_filtro));
+    rigaAnno->addStretch();
+    auto *cerca = new QPushButton(QStringLiteral("&Filtra"), m_filtro);
+    cerca->setObjectName(QStringLiteral("cmdCerca"));
+    cerca->setToolTip(QStringLiteral("Filtra le email in base ad un determinata stringa da zozirorre"));
+    connect(cerca, &QPushButton::clicked, this, &RicercaPosta::cmdCerca_Click);
+    connect(m_valore, &QLineEdit::returnPressed, cerca, &QPushButton::click);
+    rigaAnno->addWidget(cerca);
+    form->addRow(QStringLiteral("Anno Archiviazione :"), rigaAnno);
+    for (QLabel *etichetta : m_filtro->findChildren<QLabel *>()) {
+        if (etichetta->text() == QLatin1String("Anno Archiviazione :"))
+            etichetta->setBuddy(m_anno);
+    }
+    m_layoutFiltro->addLayout(form);
+    colonna->addWidget(m_filtro);
+
+    m_lista = new QTreeWidget(this);
+    m_lista->setObjectName(QStringLiteral("lista"));
+    m_lista->setRootIsDecorated(false);
+    m_lista->setAllColumnsShowFocus(true);
+    m_lista->setAccessibleName(QStringLiteral("Elenco"));
+    connect(m_lista, &QTreeWidget::itemSelectionChanged, this, &RicercaPosta::lista_Click);
+    colonna->addWidget(m_lista, 2);
+
+    auto *titoloDocumenti = new QLabel(QString::fromUtf8(testi.documenti), this);
+    titoloDocumenti->setObjectName(QStringLiteral("lblAllegati"));
+    m_allegati = new QListWidget(this);
+    m_allegati->setObjectName(QStringLiteral("Allegati"));
+    m_allegati->setViewMode(QListView::IconMode);
+    m_allegati->setFlow(QListView::LeftToRight);
+    m_allegati->setWrapping(true);
+    m_allegati->setResizeMode(QListView::Adjust);
+    m_allegati->setMaximumHeight(120);
+    titoloDocumenti->setBuddy(m_allegati);
+    connect(m_allegati, &QListWidget::itemClicked, this, &RicercaPosta::Allegati_Click);
+    colonna->addWidget(titoloDocumenti);
+    colonna->addWidget(m_allegati, 1);
+
+    auto *operazione = new QGroupBox(QString::fromUtf8(testi.operazione), this);
+    operazione->setObjectName(QStringLiteral("fraOperazione"));
+    auto *righe = new QHBoxLayout(operazione);
+    for (int i = 0; i < testi.operazioni.size(); ++i) {
+        auto *o = new QRadioButton(testi.operazioni.at(i), operazione);
+        o->setObjectName(QStringLiteral("optOperazione_%1").arg(i));
+        connect(o, &QRadioButton::clicked, this, [this] { PrimaDelClic(); });
+        righe->addWidget(o);
+        m_operazioni.append(o);
+    }
+    m_operazioni.constFirst()->setChecked(true);
+    colonna->addWidget(operazione);
+
+    m_zonaPropria = new QVBoxLayout;
+    colonna->addLayout(m_zonaPropria);
+
+    auto *annulla = new QPushButton(QStringLiteral("Esci"), this);
+    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    connect(annulla, &QPushButton::clicked, this, &QWidget::close);
+    auto *basso = new QHBoxLayout;
+    basso->addStretch();
+    basso->addWidget(annulla);
+    colonna->addLayout(basso);
+
+    frmMenuZoziror::Nascondi(this);
+}
+
+RicercaPosta::~RicercaPosta() = default;
+
+int RicercaPosta::Operazione() const
+{
+    for (int i = 0; i < m_operazioni.size(); ++i) {
+        if (m_operazioni.at(i)->isChecked())
+            return i;
+    }
+    return 0;
+}
+
+void RicercaPosta::AbilitaFiltro(bool acceso)
+{
+    m_filtro->setEnabled(acceso);
+}
+
+void RicercaPosta::CaricaLista(const Interrogazione &query)
+{
+    // The chosen message goes with the rows: a refill leaves nothing chosen.
+    m_idSelezionato.clear();
+    m_rigaEvidenziata = 0;
+    {
+        const QSignalBlocker blocco(m_lista);
+        m_lista->clear();
+    }
+    m_allegati->clear();
+    const Interrogazione q = query.sql.isEmpty() ? QueryPredefinita() : query;
+    try {
+        Connessione c(Stato().StringaConnessione, Connessione::Accesso::SolaLettura);
+        QSqlQuery recordset = c.Esegui(q.sql, q.parametri);
+        const QSignalBlocker blocco(m_lista);
+        RiempiListView(recordset, m_lista, m_colonnaId + 1);
+        // No rows: no columns either.
+        if (m_lista->topLevelItemCount() == 0)
+            m_lista->setColumnCount(0);
+    } catch (const Errore &e) {
+        MostraMessaggio(e.Testo(), Icona::Critica);
+    }
+}
+
+void RicercaPosta::EvidenziaRiga(int riga, bool grassetto)
+{
+    if (riga <= 0 || riga > m_lista->topLevelItemCount())
+        return;
+    QTreeWidgetItem *voce = m_lista->topLevelItem(riga - 1);
+    for (int c = 0; c < m_lista->columnCount(); ++c) {
+        QFont f = voce->font(c);
+        f.setBold(grassetto);
+        voce->setFont(c, f);
+    }
+}
+
+void RicercaPosta::chkTutte_Click()
+{
+    PrimaDelClic();
+    if (m_tutte->isChecked()) {
+        AbilitaFiltro(false);
+        CaricaLista({});
+    } else {
+        AbilitaFiltro(true);
+    }
+}
+
+void RicercaPosta::cmdCerca_Click()
+{
+    if (!AnnoValido(m_anno->text())) {
+        QPointer<RicercaPosta> guardia(this);
+        MostraMessaggio(QString::fromUtf8(MessaggioAnnoNonValido), Icona::Esclamativa);
+        if (!guardia)
+            return;
+        m_anno->setFocus();
+        m_anno->selectAll();
+        return;
+    }
+    CaricaLista(QueryFiltro());
+}
+
+void RicercaPosta::lista_Click()
+{
+    const QList<QTreeWidgetItem *> scelte = m_lista->selectedItems();
+    if (scelte.isEmpty())
+        return;
+    PrimaDelClic();
+    QTreeWidgetItem *voce = scelte.constFirst();
+    EvidenziaRiga(m_rigaEvidenziata, false);
+    m_rigaEvidenziata = m_lista->indexOfTopLevelItem(voce) + 1;
+    EvidenziaRiga(m_rigaEvidenziata, true);
+    m_idSelezionato = voce->text(m_colonnaId);
+    AggiornaAllegati(m_idSelezionato);
+}
+
+void RicercaPosta::AggiornaAllegati(const QString &id)
+{
+    m_allegati->clear();
+    const qint64 numero = IdDaTesto(id);
+    if (numero < 0)
+        return;
+    try {
+        const Interrogazione q = QueryAllegati(numero);
+        Connessione c(Stato().StringaConnessione, Connessione::Accesso::SolaLettura);
+        QSqlQuery recordset = c.Esegui(q.sql, q.parametri);
+        const QIcon icona = style()->standardIcon(QStyle::SP_FileIcon);
+        while (recordset.next()) {
+            const QString stampa = recordset.value(0).toString();
+            auto *voce = new QListWidgetItem(icona, stampa, m_allegati);
+            voce->setData(Qt::UserRole, stampa);
+        }
+    } catch (const Errore &e) {
+        MostraMessaggio(e.Testo(), Icona::Critica);
+    }
+}
+
+void RicercaPosta::Allegati_Click(QListWidgetItem *voce)
+{
+    PrimaDelClic();
+    if (!voce)
+        return;
+    // The document folder always: the Percorso of the row plays no part.
+    const QString nome = voce->data(Qt::UserRole).toString();
+    const QString percorso = NomeSemplice(nome) ? UnisciPercorso(Stato().CartellaDocumenti, nome) : QString();
+    if (percorso.isEmpty() || !QFileInfo(percorso).isFile()) {
+        MostraMessaggio(QStringLiteral("il documento non esiste più."), Icona::Informazione);
+        return;
+    }
+    UsaDocumento(percorso, nome);
+}
+
+void RicercaPosta::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    if (!m_posizionata) {
+        m_posizionata = true;
+        RegistroFinestre::PortaInAltoASinistra(this);
+    }
+}
+
+void RicercaPosta::closeEvent(QCloseEvent *evento)
+{
+    evento->accept();
+    frmMenuZoziror::Mostra(this);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "QueryRicerca.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QRadioButton;
+class QTreeWidget;
+class QVBoxLayout;
+
+// What the mail search and the transport search share: the list of
+// messages or batches with its highlighted row, the documents of the chosen
+// one, the filter frame and the operations on a document.
+class RicercaPosta : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Testi
+    {
+        const char *nome;
+        const char *titolo;
+        const char *intestazione;
+        const char *tutte;          // chkTutte
+        const char *etichettaValore; // txtDescrizione
+        const char *operazione;     // frame of optOperazione
+        const char *documenti;      // header of Allegati
+        QStringList operazioni;     // optOperazione, index 0 first
+        int colonnaId;              // 0-based column of the hidden Id
+    };
+
+    ~RicercaPosta() override;
+
+    // The id of the row chosen last; "" after every refill.
+    const QString &IdSelezionato() const { return m_idSelezionato; }
+    // Fills the documents of the message or batch with that id.
+    void AggiornaAllegati(const QString &id);
+
+protected:
+    RicercaPosta(const Testi &testi, QWidget *parent);
+
+    // Refills the list; an empty statement gives the default list.
+    void CaricaLista(const Interrogazione &query);
+    // The filter frame's own layout, for controls above the value box.
+    QVBoxLayout *LayoutFiltro() const { return m_layoutFiltro; }
+    // Where each window puts its own controls, under the documents.
+    QVBoxLayout *ZonaPropria() const { return m_zonaPropria; }
+    int Operazione() const;
+    QLineEdit *Valore() const { return m_valore; }
+    QLineEdit *Anno() const { return m_anno; }
+    QGroupBox *Filtro() const { return m_filtro; }
+
+    virtual Interrogazione QueryPredefinita() const = 0;
+    // The filter statement; the year has been checked.
+    virtual Interrogazione QueryFiltro() const = 0;
+    // Does the chosen operation with an existing document.
+    virtual void UsaDocumento(const QString &percorso, const QString &nome) = 0;
+    virtual void AbilitaFiltro(bool acceso);
+    // Every click on a list, an option or the check box comes here first.
+    virtual void PrimaDelClic() {}
+
+    void showEvent(QShowEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void EvidenziaRiga(int riga, bool grassetto);
+    void chkTutte_Click();
+    void cmdCerca_Click();
+    void lista_Click();
+    void Allegati_Click(QListWidgetItem *voce);
+
+    const int m_colonnaId;
+    QString m_idSelezionato;
+    int m_rigaEvidenziata = 0;
+    bool m_posizionata = false;
+
+    QCheckBox *m_tutte = nullptr;
+    QGroupBox *m_filtro = nullptr;
+    QVBoxLayout *m_layoutFiltro = nullptr;
+    QLineEdit *m_valore = nullptr;
+    QLineEdit *m_anno = nullptr;
+    QTreeWidget *m_lista = nullptr;
+    QListWidget *m_allegati = nullptr;
+    QList<QRadioButton *> m_operazioni;
+    QVBoxLayout *m_zonaPropria = nullptr;
+};

@@ -1,0 +1,123 @@
+#include "frmRicTrasporti.h"
+
+#include "ApriDocumento.h"
+#include "GuidaContestuale.h"
+#include "InviaMail.h"
+#include "Messaggi.h"
+#include "QueryPosta.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPointer>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+frmRicTrasporti::frmRicTrasporti(QWidget *parent)
+    : RicercaPosta({"frmRicTrasporti", "Zoziror documenti trasporti", " Zoziror Documenti trasporti",
+                    "Visualizza tutti i documenti archiviati", "Valore da cercare :", "Operazione su Documenti",
+                    "Documenti", {QStringLiteral("Anteprima"), QStringLiteral("Invio Mail"), QStringLiteral("Apri")},
+                    0},
+                   parent)
+{
+    ImpostaContestoGuida(this, 2950);
+    auto *righe = new QHBoxLayout;
+    const char *const testi[] = {"Borderò", "Lettera di vettura", "Riferimento Mittente"};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = new QRadioButton(QString::fromUtf8(testi[i]), Filtro());
+        o->setObjectName(QStringLiteral("optValore_%1").arg(i));
+        connect(o, &QRadioButton::clicked, this, [this, i] {
+            PrimaDelClic();
+            m_filtro = QString::number(i);
+        });
+        righe->addWidget(o);
+        m_valori.append(o);
+    }
+    m_valori.at(1)->setChecked(true);
+    LayoutFiltro()->insertLayout(0, righe);
+
+    m_riquadroAnteprima = new QGroupBox(QStringLiteral("Anteprima"), this);
+    m_riquadroAnteprima->setObjectName(QStringLiteral("fraAnteprima"));
+    m_documento = new QPdfDocument(this);
+    WebBrowser = new QPdfView(m_riquadroAnteprima);
+    WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+    WebBrowser->setDocument(m_documento);
+    WebBrowser->setPageMode(QPdfView::PageMode::MultiPage);
+    WebBrowser->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    WebBrowser->setMinimumHeight(240);
+    WebBrowser->hide();
+    auto *dentro = new QVBoxLayout(m_riquadroAnteprima);
+    dentro->addWidget(WebBrowser);
+    ZonaPropria()->addWidget(m_riquadroAnteprima, 1);
+
+    AbilitaFiltro(false);
+    CaricaLista({});
+}
+
+bool frmRicTrasporti::AnteprimaVisibile() const
+{
+    return WebBrowser->isVisibleTo(const_cast<frmRicTrasporti *>(this));
+}
+
+void frmRicTrasporti::AbilitaFiltro(bool acceso)
+{
+    RicercaPosta::AbilitaFiltro(acceso);
+    for (QRadioButton *o : m_valori)
+        o->setEnabled(acceso);
+    Valore()->clear();
+    for (QLineEdit *c : {Valore(), Anno()}) {
+        QPalette p = c->palette();
+        p.setColor(QPalette::Base, acceso ? QColor(255, 255, 255) : palette().color(QPalette::Window));
+        c->setPalette(p);
+    }
+}
+
+void frmRicTrasporti::PrimaDelClic()
+{
+    FermaAnteprima();
+}
+
+void frmRicTrasporti::FermaAnteprima()
+{
+    WebBrowser->hide();
+    m_documento->close();
+}
+
+Interrogazione frmRicTrasporti::QueryPredefinita() const
+{
+    return QueryTrasportiPredefinita();
+}
+
+Interrogazione frmRicTrasporti::QueryFiltro() const
+{
+    return QueryTrasportiFiltro(m_filtro, Valore()->text(), Anno()->text());
+}
+
+void frmRicTrasporti::UsaDocumento(const QString &percorso, const QString &nome)
+{
+    switch (Operazione()) {
+    case 0:
+        if (m_documento->load(percorso) != QPdfDocument::Error::None) {
+            m_documento->close();
+            MostraMessaggio(QStringLiteral("Anteprima non disponibile: %1 non è un documento PDF leggibile.").arg(nome),
+                            Icona::Esclamativa);
+            return;
+        }
+        WebBrowser->show();
+        return;
+    case 1: {
+        QStringList dati(8);
+        dati[7] = percorso;
+        InviaMail(dati);
+        return;
+    }
+    default: {
+        const QString errore = ApriDocumento(percorso);
+        if (!errore.isEmpty())
+            MostraMessaggio(errore + QStringLiteral(": ") + nome, Icona::Critica);
+        return;
+    }
+    }
+}

@@ -1,0 +1,325 @@
+#include "ArchivioPosta.h"
+#include "ComandoFinto.h"
+#include "Connessione.h"
+#include "Orologio.h"
+#include "ProgrammaDiProva.h"
+#include "QueryRicerca.h"
+#include "RegistratoreMessaggi.h"
+#include "RegistroFinestre.h"
+#include "StatoCondiviso.h"
+#include "frmMenuZoziror.h"
+#include "frmRead.h"
+#include "frmRicEmail.h"
+#include "frmRicTrasporti.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPdfWriter>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace
+{
+template<typename T>
+T *figlio(QWidget *w, const char *nome)
+{
+    T *c = w->findChild<T *>(QLatin1String(nome));
+    if (!c)
+        qFatal("control %s missing", nome);
+    return c;
+}
+
+void clic(QWidget *w, const char *nome)
+{
+    figlio<QAbstractButton>(w, nome)->click();
+}
+
+// The texts of one column of the list, row by row.
+QStringList colonna(QWidget *w, int c)
+{
+    auto *lista = figlio<QTreeWidget>(w, "lista");
+    QStringList t;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        t.append(lista->topLevelItem(i)->text(c));
+    return t;
+}
+
+void scegli(QWidget *w, int riga)
+{
+    auto *lista = figlio<QTreeWidget>(w, "lista");
+    const QRect r = lista->visualItemRect(lista->topLevelItem(riga));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QStringList documenti(QWidget *w)
+{
+    auto *allegati = figlio<QListWidget>(w, "Allegati");
+    QStringList t;
+    for (int i = 0; i < allegati->count(); ++i)
+        t.append(allegati->item(i)->text());
+    return t;
+}
+
+void clicDocumento(QWidget *w, int i)
+{
+    auto *allegati = figlio<QListWidget>(w, "Allegati");
+    const QRect r = allegati->visualItemRect(allegati->item(i));
+    QTest::mouseClick(allegati->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+bool grassetto(QWidget *w, int riga)
+{
+    return figlio<QTreeWidget>(w, "lista")->topLevelItem(riga)->font(0).bold();
+}
+
+void filtra(QWidget *w, const QString &testo, const QString &anno)
+{
+    auto *tutte = figlio<QCheckBox>(w, "chkTutte");
+    if (tutte->isChecked())
+        QTest::mouseClick(tutte, Qt::LeftButton);
+    figlio<QLineEdit>(w, "txtDescrizione")->setText(testo);
+    figlio<QLineEdit>(w, "txtAnno")->setText(anno);
+    clic(w, "cmdCerca");
+}
+
+void pdf(const QString &percorso)
+{
+    QPdfWriter scrittore(percorso);
+    QPainter p(&scrittore);
+    p.drawText(100, 100, QStringLiteral("LDV"));
+}
+} // namespace
+
+class TestFinestrePosta : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgrammaDiProva> m_programma;
+    std::unique_ptr<RegistratoreMessaggi> m_messaggi;
+
+    QString documento(const QString &nome) const { return QDir(Stato().CartellaDocumenti).filePath(nome); }
+
+    QWidget *lettore() const { return RegistroFinestre::Trova(QStringLiteral("frmRead")); }
+
+private slots:
+    void initTestCase()
+    {
+        RegistroFinestre::Registra(QStringLiteral("frmMenuZoziror"), [] { return new frmMenuZoziror; });
+        RegistroFinestre::Registra(QStringLiteral("frmRicEmail"), [] { return new frmRicEmail; });
+        RegistroFinestre::Registra(QStringLiteral("frmRicTrasporti"), [] { return new frmRicTrasporti; });
+        RegistroFinestre::Registra(QStringLiteral("frmRead"), [] { return new frmRead; },
+                                   RegistroFinestre::Tipo::Principale);
+    }
+
+    void init()
+    {
+        ImpostaOrologio([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 30)); });
+        m_messaggi = std::make_unique<RegistratoreMessaggi>();
+        m_programma = std::make_unique<ProgrammaDiProva>();
+        m_programma->caricaModoServer();
+        RiempiArchivioPosta(Stato().PercorsoDatabase);
+        m_messaggi->svuota();
+    }
+
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_programma.reset();
+        m_messaggi.reset();
+        ImpostaOrologio({});
+    }
+
+    void apertura_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<int>("colonnaId");
+        QTest::addColumn<QStringList>("id");
+        QTest::newRow("email") << "frmRicEmail" << 1 << QStringList{"1", "3"};
+        QTest::newRow("trasporti") << "frmRicTrasporti" << 0 << QStringList{"5", "4"};
+    }
+
+    // The default list, the filter locked, the menu hidden until it closes.
+    void apertura()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(int, colonnaId);
+        QFETCH(QStringList, id);
+        QWidget *menu = RegistroFinestre::Apri(QStringLiteral("frmMenuZoziror"));
+        QWidget *f = RegistroFinestre::Apri(finestra);
+        QVERIFY(!menu->isVisible());
+        QVERIFY(figlio<QCheckBox>(f, "chkTutte")->isChecked());
+        QVERIFY(!figlio<QGroupBox>(f, "fraFiltro")->isEnabled());
+        QCOMPARE(figlio<QLineEdit>(f, "txtAnno")->text(), QStringLiteral("2026"));
+        QCOMPARE(colonna(f, colonnaId), id);
+        QCOMPARE(figlio<QTreeWidget>(f, "lista")->columnWidth(colonnaId), 0);
+        QCOMPARE(m_messaggi->testi(), QStringList());
+        clic(f, "cmdAnnulla");
+        QTRY_VERIFY(menu->isVisible());
+    }
+
+    void tabelleMancanti_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("email senza tabella email") << "frmRicEmail" << "DROP TABLE email";
+        QTest::newRow("trasporti senza IdEmail") << "frmRicTrasporti" << "ALTER TABLE Posta DROP COLUMN IdEmail";
+    }
+
+    void tabelleMancanti()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(QString, sql);
+        Connessione(Stato().StringaConnessione).Esegui(QStringLiteral("DROP INDEX IF EXISTS idx_Posta_IdEmail"));
+        Connessione(Stato().StringaConnessione).Esegui(sql);
+        QPointer<QWidget> f = RegistroFinestre::Apri(finestra);
+        QCOMPARE(m_messaggi->messaggi().size(), 1);
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Critica);
+        QVERIFY(m_messaggi->ultimo().testo.contains(QLatin1String(" - ")));
+        QTest::qWait(10);
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(figlio<QTreeWidget>(f, "lista")->topLevelItemCount(), 0);
+    }
+
+    void sceltaEFiltro()
+    {
+        QWidget *f = RegistroFinestre::Apri(QStringLiteral("frmRicEmail"));
+        auto *email = static_cast<frmRicEmail *>(f);
+        scegli(f, 1);
+        QCOMPARE(email->IdSelezionato(), QStringLiteral("3"));
+        QVERIFY(grassetto(f, 1));
+        scegli(f, 0);
+        QVERIFY(grassetto(f, 0));
+        QVERIFY(!grassetto(f, 1));
+        QCOMPARE(documenti(f), (QStringList{"m1a.pdf", "m1b.pdf"}));
+
+        // Only in the body, and without documents.
+        filtra(f, QStringLiteral("100%"), QStringLiteral("2020"));
+        QCOMPARE(colonna(f, 1), QStringList{"2"});
+        QCOMPARE(colonna(f, 0), QStringList{""});
+        QCOMPARE(documenti(f), QStringList());
+        // The refill forgot the chosen message: nothing to read.
+        QCOMPARE(email->IdSelezionato(), QString());
+        clic(f, "cmdLeggiMail");
+        QCOMPARE(m_messaggi->testi(), QStringList{"Email inesistente."});
+        QVERIFY(!lettore());
+
+        filtra(f, QString(), QStringLiteral("2027"));
+        QCOMPARE(colonna(f, 1), QStringList());
+
+        m_messaggi->svuota();
+        filtra(f, QStringLiteral("x"), QStringLiteral("20"));
+        QCOMPARE(m_messaggi->testi(), QStringList{QString::fromUtf8(MessaggioAnnoNonValido)});
+
+        // Checking again brings back the default list and empties the documents.
+        QTest::mouseClick(figlio<QCheckBox>(f, "chkTutte"), Qt::LeftButton);
+        QCOMPARE(colonna(f, 1), (QStringList{"1", "3"}));
+        QVERIFY(!figlio<QGroupBox>(f, "fraFiltro")->isEnabled());
+    }
+
+    void lettoreSempreAggiornato()
+    {
+        QWidget *f = RegistroFinestre::Apri(QStringLiteral("frmRicEmail"));
+        scegli(f, 0);
+        clic(f, "cmdLeggiMail");
+        QWidget *r = lettore();
+        QVERIFY(r && r->isVisible());
+        QCOMPARE(figlio<QLabel>(r, "lblSubject")->text(), QStringLiteral("Fattura marzo"));
+        QCOMPARE(figlio<QPlainTextEdit>(r, "txtRead")->toPlainText(), QStringLiteral("in allegato la fattura"));
+
+        // The open reader shows the message asked for now; markup stays text.
+        scegli(f, 1);
+        clic(f, "cmdLeggiMail");
+        QCOMPARE(lettore(), r);
+        QCOMPARE(figlio<QLabel>(r, "lblFrom")->text(), QStringLiteral("<b>Verdi</b>"));
+        QCOMPARE(figlio<QLabel>(r, "lblFrom")->textFormat(), Qt::PlainText);
+        QCOMPARE(m_messaggi->testi(), QStringList());
+    }
+
+    void documentiDelMessaggio()
+    {
+        ComandoFinto xdgOpen(QStringLiteral("xdg-open"));
+        QFile f1(documento(QStringLiteral("m1a.pdf")));
+        QVERIFY(f1.open(QIODevice::WriteOnly));
+        f1.close();
+        QWidget *f = RegistroFinestre::Apri(QStringLiteral("frmRicEmail"));
+        scegli(f, 0);
+        clicDocumento(f, 0);
+        QTRY_COMPARE(xdgOpen.chiamate().size(), 1);
+        QCOMPARE(xdgOpen.chiamate().at(0), QStringList{documento(QStringLiteral("m1a.pdf"))});
+        clicDocumento(f, 1);
+        QCOMPARE(m_messaggi->testi(), QStringList{"il documento non esiste più."});
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Informazione);
+    }
+
+    void anteprima()
+    {
+        ComandoFinto xdgOpen(QStringLiteral("xdg-open"));
+        pdf(documento(QStringLiteral("t4.pdf")));
+        QFile rotto(documento(QStringLiteral("t5.pdf")));
+        QVERIFY(rotto.open(QIODevice::WriteOnly));
+        rotto.write("non un pdf");
+        rotto.close();
+        auto *f = RegistroFinestre::Apri<frmRicTrasporti>(QStringLiteral("frmRicTrasporti"));
+        f->resize(900, 1000);
+        QCOMPARE(f->FiltroScelto(), QStringLiteral("1"));
+        scegli(f, 1);
+        QCOMPARE(documenti(f), QStringList{"t4.pdf"});
+        clicDocumento(f, 0);
+        QVERIFY(f->AnteprimaVisibile());
+        // Every click on an option hides it.
+        clic(f, "optOperazione_2");
+        QVERIFY(!f->AnteprimaVisibile());
+        clicDocumento(f, 0);
+        QTRY_COMPARE(xdgOpen.chiamate().size(), 1);
+        clic(f, "optOperazione_0");
+        clicDocumento(f, 0);
+        QVERIFY(f->AnteprimaVisibile());
+        scegli(f, 0);
+        QVERIFY(!f->AnteprimaVisibile());
+
+        // Not a PDF: told, no preview.
+        clicDocumento(f, 0);
+        QCOMPARE(m_messaggi->testi().size(), 1);
+        QVERIFY(m_messaggi->ultimo().testo.contains(QLatin1String("t5.pdf")));
+        QVERIFY(!f->AnteprimaVisibile());
+    }
+
+    void filtroTrasporti()
+    {
+        auto *f = RegistroFinestre::Apri<frmRicTrasporti>(QStringLiteral("frmRicTrasporti"));
+        QTest::mouseClick(figlio<QCheckBox>(f, "chkTutte"), Qt::LeftButton);
+        // Unchecking empties the value box and paints the boxes white.
+        QCOMPARE(figlio<QLineEdit>(f, "txtDescrizione")->text(), QString());
+        QCOMPARE(figlio<QLineEdit>(f, "txtAnno")->palette().color(QPalette::Base), QColor(Qt::white));
+        clic(f, "optValore_0");
+        QCOMPARE(f->FiltroScelto(), QStringLiteral("0"));
+        figlio<QLineEdit>(f, "txtDescrizione")->setText(QStringLiteral("12"));
+        figlio<QLineEdit>(f, "txtAnno")->setText(QStringLiteral("2020"));
+        clic(f, "cmdCerca");
+        QCOMPARE(colonna(f, 0), QStringList{"4"});
+        clic(f, "optValore_2");
+        figlio<QLineEdit>(f, "txtDescrizione")->clear();
+        clic(f, "cmdCerca");
+        QCOMPARE(colonna(f, 0), (QStringList{"5", "4", "6"}));
+    }
+};
+
+QTEST_MAIN(TestFinestrePosta)
+#include "test_finestreposta.moc"
