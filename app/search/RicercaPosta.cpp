@@ -2,10 +2,12 @@
 
 #include "Connessione.h"
 #include "Errore.h"
+#include "ListaReport.h"
 #include "Messaggi.h"
 #include "Orologio.h"
 #include "Percorsi.h"
 #include "QueryPosta.h"
+#include "Recordset.h"
 #include "RegistroFinestre.h"
 #include "StatoCondiviso.h"
 #include "SuGiuAnno.h"
@@ -26,7 +28,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
@@ -84,12 +85,10 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     m_layoutFiltro->addLayout(form);
     colonna->addWidget(m_filtro);
 
-    m_lista = new QTreeWidget(this);
+    m_lista = new ListaReport(this);
     m_lista->setObjectName(QStringLiteral("lista"));
-    m_lista->setRootIsDecorated(false);
-    m_lista->setAllColumnsShowFocus(true);
     m_lista->setAccessibleName(QStringLiteral("Elenco"));
-    connect(m_lista, &QTreeWidget::itemSelectionChanged, this, &RicercaPosta::lista_Click);
+    connect(m_lista, &ListaReport::rigaCliccata, this, &RicercaPosta::lista_Click);
     colonna->addWidget(m_lista, 2);
 
     auto *titoloDocumenti = new QLabel(QString::fromUtf8(testi.documenti), this);
@@ -154,20 +153,14 @@ void RicercaPosta::CaricaLista(const Interrogazione &query)
     // The chosen message goes with the rows: a refill leaves nothing chosen.
     m_idSelezionato.clear();
     m_rigaEvidenziata = 0;
-    {
-        const QSignalBlocker blocco(m_lista);
-        m_lista->clear();
-    }
+    m_lista->Svuota();
     m_allegati->clear();
     const Interrogazione q = query.sql.isEmpty() ? QueryPredefinita() : query;
     try {
         Connessione c(Stato().StringaConnessione, Connessione::Accesso::SolaLettura);
-        QSqlQuery recordset = c.Esegui(q.sql, q.parametri);
-        const QSignalBlocker blocco(m_lista);
-        RiempiListView(recordset, m_lista, m_colonnaId + 1);
-        // No rows: no columns either.
-        if (m_lista->topLevelItemCount() == 0)
-            m_lista->setColumnCount(0);
+        Recordset recordset(c, q.sql, q.parametri);
+        if (!recordset.Fine())
+            RiempiListView(recordset, m_lista, m_colonnaId + 1);
     } catch (const Errore &e) {
         MostraMessaggio(e.Testo(), Icona::Critica);
     }
@@ -175,14 +168,9 @@ void RicercaPosta::CaricaLista(const Interrogazione &query)
 
 void RicercaPosta::EvidenziaRiga(int riga, bool grassetto)
 {
-    if (riga <= 0 || riga > m_lista->topLevelItemCount())
-        return;
-    QTreeWidgetItem *voce = m_lista->topLevelItem(riga - 1);
-    for (int c = 0; c < m_lista->columnCount(); ++c) {
-        QFont f = voce->font(c);
-        f.setBold(grassetto);
-        voce->setFont(c, f);
-    }
+    // Rows are 1-based here; 0 is none.
+    if (riga > 0)
+        m_lista->ImpostaGrassetto(riga - 1, grassetto);
 }
 
 void RicercaPosta::chkTutte_Click()
@@ -210,17 +198,15 @@ void RicercaPosta::cmdCerca_Click()
     CaricaLista(QueryFiltro());
 }
 
-void RicercaPosta::lista_Click()
+void RicercaPosta::lista_Click(int riga)
 {
-    const QList<QTreeWidgetItem *> scelte = m_lista->selectedItems();
-    if (scelte.isEmpty())
+    if (riga < 0 || riga >= m_lista->numeroRighe())
         return;
     PrimaDelClic();
-    QTreeWidgetItem *voce = scelte.constFirst();
     EvidenziaRiga(m_rigaEvidenziata, false);
-    m_rigaEvidenziata = m_lista->indexOfTopLevelItem(voce) + 1;
+    m_rigaEvidenziata = riga + 1;
     EvidenziaRiga(m_rigaEvidenziata, true);
-    m_idSelezionato = voce->text(m_colonnaId);
+    m_idSelezionato = m_lista->testo(riga, m_colonnaId);
     AggiornaAllegati(m_idSelezionato);
 }
 

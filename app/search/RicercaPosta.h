@@ -11,7 +11,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QRadioButton;
-class QTreeWidget;
+class ListaReport;
 class QVBoxLayout;
 
 // What the mail search and the transport search share: the list of
@@ -72,7 +72,7 @@ private:
     void EvidenziaRiga(int riga, bool grassetto);
     void chkTutte_Click();
     void cmdCerca_Click();
-    void lista_Click();
+    void lista_Click(int riga);
     void Allegati_Click(QListWidgetItem *voce);
 
     const int m_colonnaId;
@@ -85,7 +85,7 @@ private:
     QVBoxLayout *m_layoutFiltro = nullptr;
     QLineEdit *m_valore = nullptr;
     QLineEdit *m_anno = nullptr;
-    QTreeWidget *m_lista = nullptr;
+    ListaReport *m_lista = nullptr;
     QListWidget *m_allegati = nullptr;
     QList<QRadioButton *> m_operazioni;
     QVBoxLayout *m_zonaPropria = nullptr;

@@ -7,6 +7,7 @@
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
 #include "StatoCondiviso.h"
+#include "ListaReport.h"
 #include "frmMenuZoziror.h"
 #include "frmRead.h"
 #include "frmRicEmail.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <memory>
 
@@ -50,17 +50,17 @@ void clic(QWidget *w, const char *nome)
 // The texts of one column of the list, row by row.
 QStringList colonna(QWidget *w, int c)
 {
-    auto *lista = figlio<QTreeWidget>(w, "lista");
+    auto *lista = figlio<ListaReport>(w, "lista");
     QStringList t;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i)
-        t.append(lista->topLevelItem(i)->text(c));
+    for (int i = 0; i < lista->numeroRighe(); ++i)
+        t.append(lista->testo(i, c));
     return t;
 }
 
 void scegli(QWidget *w, int riga)
 {
-    auto *lista = figlio<QTreeWidget>(w, "lista");
-    const QRect r = lista->visualItemRect(lista->topLevelItem(riga));
+    auto *lista = figlio<ListaReport>(w, "lista");
+    const QRect r = lista->visualRect(lista->model()->index(riga, 0));
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
 }
 
@@ -82,7 +82,8 @@ void clicDocumento(QWidget *w, int i)
 
 bool grassetto(QWidget *w, int riga)
 {
-    return figlio<QTreeWidget>(w, "lista")->topLevelItem(riga)->font(0).bold();
+    auto *lista = figlio<ListaReport>(w, "lista");
+    return lista->model()->index(riga, 0).data(Qt::FontRole).value<QFont>().bold();
 }
 
 void filtra(QWidget *w, const QString &testo, const QString &anno)
@@ -168,7 +169,7 @@ private slots:
         QVERIFY(!figlio<QGroupBox>(f, "fraFiltro")->isEnabled());
         QCOMPARE(figlio<QLineEdit>(f, "txtAnno")->text(), QStringLiteral("2026"));
         QCOMPARE(colonna(f, colonnaId), id);
-        QCOMPARE(figlio<QTreeWidget>(f, "lista")->columnWidth(colonnaId), 0);
+        QCOMPARE(figlio<ListaReport>(f, "lista")->columnWidth(colonnaId), 0);
         QCOMPARE(m_messaggi->testi(), QStringList());
         clic(f, "cmdAnnulla");
         QTRY_VERIFY(menu->isVisible());
@@ -194,7 +195,7 @@ private slots:
         QVERIFY(m_messaggi->ultimo().testo.contains(QLatin1String(" - ")));
         QTest::qWait(10);
         QVERIFY(f && f->isVisible());
-        QCOMPARE(figlio<QTreeWidget>(f, "lista")->topLevelItemCount(), 0);
+        QCOMPARE(figlio<ListaReport>(f, "lista")->numeroRighe(), 0);
     }
 
     void sceltaEFiltro()
