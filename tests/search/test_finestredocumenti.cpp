@@ -1,4 +1,5 @@
 #include "ComandoFinto.h"
+#include "ControlliDiProva.h"
 #include "Connessione.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
@@ -52,20 +53,6 @@ void scrivi(const QString &percorso, const QByteArray &dati)
     QFile f(percorso);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(dati);
-}
-
-template<typename T>
-T *figlio(QWidget *w, const char *nome)
-{
-    T *c = w->findChild<T *>(QLatin1String(nome));
-    if (!c)
-        qFatal("control %s missing", nome);
-    return c;
-}
-
-void clic(QWidget *w, const char *nome)
-{
-    QTest::mouseClick(figlio<QAbstractButton>(w, nome), Qt::LeftButton);
 }
 } // namespace
 

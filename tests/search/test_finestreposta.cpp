@@ -1,5 +1,6 @@
 #include "ArchivioPosta.h"
 #include "ComandoFinto.h"
+#include "ControlliDiProva.h"
 #include "Connessione.h"
 #include "Orologio.h"
 #include "ProgrammaDiProva.h"
@@ -33,20 +34,6 @@
 
 namespace
 {
-template<typename T>
-T *figlio(QWidget *w, const char *nome)
-{
-    T *c = w->findChild<T *>(QLatin1String(nome));
-    if (!c)
-        qFatal("control %s missing", nome);
-    return c;
-}
-
-void clic(QWidget *w, const char *nome)
-{
-    figlio<QAbstractButton>(w, nome)->click();
-}
-
 // The texts of one column of the list, row by row.
 QStringList colonna(QWidget *w, int c)
 {
