@@ -1,5 +1,6 @@
 #include "ImportazioneCartella.h"
 
+#include "Archiviazione.h"
 #include "CartellaDiCopia.h"
 #include "Connessione.h"
 #include "DateDb.h"
@@ -60,8 +61,9 @@ EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &pa
     if (copia.isEmpty())
         return EsitoFile::Problemi;
     try {
-        connessione.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES (?, ?, ?)"),
-                           {nome, DataIso(Oggi()), NuovoProtocollo(connessione)});
+        InserisciRigaPosta(connessione, {{QStringLiteral("Stampa"), nome},
+                                         {QStringLiteral("DataArchivio"), DataIso(Oggi())},
+                                         {QStringLiteral("Protocollo"), NuovoProtocollo(connessione)}});
         transazione.Colloca(copia, parametri.CartellaDocumenti, nome, lavoro.sostituiti());
         transazione.Conferma();
     } catch (const Errore &) {

@@ -1,6 +1,6 @@
 #include "BancoArchiviazione.h"
 #include "ComandoFinto.h"
-#include "Controllo.h"
+#include "ControlliDiProva.h"
 #include "FileDiProva.h"
 #include "GuidaContestuale.h"
 #include "RegistratoreMessaggi.h"
@@ -34,7 +34,7 @@ class TestFrmArchiviaCartella : public QObject
     template<typename T = QLineEdit>
     T *c(const char *nome) const
     {
-        return Controllo<T>(m_finestra, nome);
+        return figlio<T>(m_finestra, nome);
     }
 
     void clic(const char *nome) { QTest::mouseClick(c<QPushButton>(nome), Qt::LeftButton); }
