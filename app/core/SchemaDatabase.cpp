@@ -59,7 +59,7 @@ const QStringList ColonnePostaAggiunte = {
 const QStringList IndiciPosta = {
     QStringLiteral("Protocollo"), QStringLiteral("DataArchivio"), QStringLiteral("tipo, DataArchivio"),
     QStringLiteral("Argomento, DataArchivio"), QStringLiteral("Stampa"), QStringLiteral("Mittente, DataArchivio"),
-    QStringLiteral("Dest, DataArchivio"), QStringLiteral("Nota"), QStringLiteral("IdEmail"),
+    QStringLiteral("Dest, DataArchivio"), QStringLiteral("Nota"), QStringLiteral("IdEmail, tipo"),
     QStringLiteral("data"), QStringLiteral("tipo, data"), QStringLiteral("NumDoc"), QStringLiteral("Codice, data"),
 };
 

@@ -20,8 +20,13 @@ QString primoGiorno(const QString &anno)
 
 Interrogazione QueryEmailPredefinita()
 {
-    return {QString::fromUtf8(ColonneEmail)
-                + QStringLiteral(" WHERE Posta.tipo = 'email' ORDER BY email.Data DESC"),
+    // The messages with a filed document of type "email", each once: asked
+    // of every message (the link index answers it) rather than joined and
+    // made distinct again.
+    return {QStringLiteral("SELECT '*' AS Allegato, email.Id AS Id, email.Mittente AS Mittente, "
+                           "email.Oggetto AS Oggetto, email.Data AS data, email.Testo AS Testo FROM email "
+                           "WHERE EXISTS (SELECT 1 FROM Posta WHERE Posta.IdEmail = email.Id AND Posta.tipo = 'email') "
+                           "ORDER BY email.Data DESC"),
             {}};
 }
 
@@ -48,9 +53,10 @@ Interrogazione QueryAllegati(qint64 id)
 
 Interrogazione QueryTrasportiPredefinita()
 {
+    // The batches with a filed transport document, each once.
     return {QString::fromUtf8(ColonneTrasporti)
-                + QStringLiteral(" FROM email LEFT JOIN Posta ON email.Id = Posta.IdEmail WHERE Posta.tipo = 'LDV' "
-                                 "ORDER BY email.DataLDV, email.NrBD, email.NrLDV DESC"),
+                + QStringLiteral(" FROM email WHERE EXISTS (SELECT 1 FROM Posta WHERE Posta.IdEmail = email.Id "
+                                 "AND Posta.tipo = 'LDV') ORDER BY email.DataLDV, email.NrBD, email.NrLDV DESC"),
             {}};
 }
 

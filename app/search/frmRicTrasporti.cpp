@@ -1,17 +1,16 @@
 #include "frmRicTrasporti.h"
 
-#include "ApriDocumento.h"
+#include "AperturaDocumento.h"
 #include "GuidaContestuale.h"
-#include "InviaMail.h"
 #include "Messaggi.h"
 #include "QueryPosta.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -97,27 +96,17 @@ Interrogazione frmRicTrasporti::QueryFiltro() const
 
 void frmRicTrasporti::UsaDocumento(const QString &percorso, const QString &nome)
 {
-    switch (Operazione()) {
-    case 0:
-        if (m_documento->load(percorso) != QPdfDocument::Error::None) {
-            m_documento->close();
-            MostraMessaggio(QStringLiteral("Anteprima non disponibile: %1 non è un documento PDF leggibile.").arg(nome),
-                            Icona::Esclamativa);
-            return;
-        }
-        WebBrowser->show();
-        return;
-    case 1: {
-        QStringList dati(8);
-        dati[7] = percorso;
-        InviaMail(dati);
+    if (Operazione() != 0) {
+        // "Invio Mail" or "Apri", from the document folder as the path was made.
+        ApriOInviaDocumento(nome, QFileInfo(percorso).path(),
+                            Operazione() == 1 ? OperazioneDocumento::InviaMail : OperazioneDocumento::Visualizza);
         return;
     }
-    default: {
-        const QString errore = ApriDocumento(percorso);
-        if (!errore.isEmpty())
-            MostraMessaggio(errore + QStringLiteral(": ") + nome, Icona::Critica);
+    if (m_documento->load(percorso) != QPdfDocument::Error::None) {
+        m_documento->close();
+        MostraMessaggio(QStringLiteral("Anteprima non disponibile: %1 non è un documento PDF leggibile.").arg(nome),
+                        Icona::Esclamativa);
         return;
     }
-    }
+    WebBrowser->show();
 }

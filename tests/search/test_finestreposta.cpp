@@ -174,7 +174,7 @@ private slots:
     {
         QFETCH(QString, finestra);
         QFETCH(QString, sql);
-        Connessione(Stato().StringaConnessione).Esegui(QStringLiteral("DROP INDEX IF EXISTS idx_Posta_IdEmail"));
+        Connessione(Stato().StringaConnessione).Esegui(QStringLiteral("DROP INDEX IF EXISTS idx_Posta_IdEmail_tipo"));
         Connessione(Stato().StringaConnessione).Esegui(sql);
         QPointer<QWidget> f = RegistroFinestre::Apri(finestra);
         QCOMPARE(m_messaggi->messaggi().size(), 1);
