@@ -328,6 +328,26 @@ private slots:
         QCOMPARE(copia.readAll(), QByteArray("A"));
     }
 
+    // No type recorded: the search goes through the lookup and copies the chosen one.
+    void senzaTipiCopiaLaScelta()
+    {
+        righe({{"n.pdf", QVariant(), "1", "2026-12-15", "C1", "2026-12-15"},
+               {"v.pdf", "", "2", "2026-12-15", "C1", "2026-12-15"}});
+        scrivi(Stato().CartellaDocumenti + "/v.pdf", "V");
+        auto *f = qobject_cast<RicercaDocumenti *>(RegistroFinestre::Apri(QStringLiteral("frmSelStampe")));
+        QCOMPARE(f->Modo(), ModoSenzaTipi);
+        QVERIFY(figlio<QRadioButton>(f, "optZoziror_3")->isEnabled());
+        figlio<QLineEdit>(f, "txtPercorso")->setText(m_destinazione->path());
+        clic(f, "cmdCerca");
+        QTreeView *lista = listaDelDialogo();
+        QVERIFY(lista);
+        QTRY_COMPARE(lista->model()->rowCount(), 2);
+        scegliRiga(lista, 1);
+        QCOMPARE(m_messaggi->testi(), QStringList{"Operazione conclusa, Documento v.pdf copiato nella cartella "
+                                                  + m_destinazione->path()});
+        QVERIFY(QFile::exists(m_destinazione->filePath("v.pdf")));
+    }
+
     void sfogliaScriveLaCartella()
     {
         auto *f = RegistroFinestre::Apri(QStringLiteral("frmSelStampe"));
