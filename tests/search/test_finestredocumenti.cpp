@@ -1,5 +1,6 @@
 #include "ComandoFinto.h"
 #include "ControlliDiProva.h"
+#include "LookupDiProva.h"
 #include "Connessione.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
@@ -30,22 +31,6 @@
 namespace
 {
 const QDate OggiProva(2026, 12, 15);
-
-QTreeView *listaDelDialogo()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("frmCercaTipoFatturazione") && w->isVisible())
-            return w->findChild<QTreeView *>("Lista");
-    }
-    return nullptr;
-}
-
-void scegliRiga(QTreeView *lista, int riga)
-{
-    const QRect r = lista->visualRect(lista->model()->index(riga, 0));
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseClick(lista->window()->findChild<QPushButton *>("OKButton"), Qt::LeftButton);
-}
 
 void scrivi(const QString &percorso, const QByteArray &dati)
 {
@@ -81,17 +66,6 @@ class TestFinestreDocumenti : public QObject
                {"c.pdf", "DDT", "12", "2026-12-15", "C2", "2026-12-15"}});
         scrivi(Stato().CartellaDocumenti + "/a.pdf", "A");
         scrivi(Stato().CartellaDocumenti + "/b.pdf", "B");
-    }
-
-    void chiudiTutto()
-    {
-        while (QTreeView *lista = listaDelDialogo())
-            QTest::mouseClick(lista->window()->findChild<QPushButton *>("CancelButton"), Qt::LeftButton);
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
 private slots:

@@ -1,6 +1,7 @@
 #include "ArchivioPosta.h"
 #include "ComandoFinto.h"
 #include "ControlliDiProva.h"
+#include "LookupDiProva.h"
 #include "Connessione.h"
 #include "Orologio.h"
 #include "ProgrammaDiProva.h"
@@ -124,11 +125,7 @@ private slots:
 
     void cleanup()
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        chiudiTutto();
         m_programma.reset();
         m_messaggi.reset();
         ImpostaOrologio({});

@@ -2,6 +2,7 @@
 #include "ComandoFinto.h"
 #include "Connessione.h"
 #include "GuidaContestuale.h"
+#include "LookupDiProva.h"
 #include "Orologio.h"
 #include "ProgrammaDiProva.h"
 #include "RegistratoreMessaggi.h"
@@ -67,24 +68,6 @@ QStringList riga(Ricerca r, const QString &stampa, const QString &percorso, cons
     return t;
 }
 
-// The lookup dialog once it has listed its rows.
-QTreeView *listaDelDialogo()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("frmCercaTipoFatturazione") && w->isVisible())
-            return w->findChild<QTreeView *>("Lista");
-    }
-    return nullptr;
-}
-
-// Clicks a row of the lookup dialog, then OK.
-void scegliRiga(QTreeView *lista, int riga)
-{
-    const QRect r = lista->visualRect(lista->model()->index(riga, 0));
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseClick(lista->window()->findChild<QPushButton *>("OKButton"), Qt::LeftButton);
-}
-
 void crea(const QString &percorso)
 {
     QFile f(percorso);
@@ -103,18 +86,6 @@ class TestFinestreRicerca : public QObject
     frmRicerca *apri(Ricerca r)
     {
         return RegistroFinestre::Apri<frmRicerca>(QLatin1String(VarianteDi(r).nome));
-    }
-
-    void chiudiTutto()
-    {
-        // The lookup dialog refuses the close command: it goes through Annulla.
-        while (QTreeView *lista = listaDelDialogo())
-            QTest::mouseClick(lista->window()->findChild<QPushButton *>("CancelButton"), Qt::LeftButton);
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
 private slots:

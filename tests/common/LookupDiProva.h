@@ -1,0 +1,13 @@
+#pragma once
+
+class QTreeView;
+
+// The list of the open lookup dialog, or nullptr while none is shown.
+QTreeView *listaDelDialogo();
+
+// Clicks a row of the lookup dialog, then OK.
+void scegliRiga(QTreeView *lista, int riga);
+
+// Closes every window, the lookup dialogs through Annulla (they refuse the
+// close command), and lets the deferred deletions run.
+void chiudiTutto();
