@@ -138,51 +138,52 @@ int Recordset::IndiceCampo(const QString &nome) const
     return -1;
 }
 
-Recordset::TipoValore Recordset::Tipo(int campo) const
+Recordset::Cella Recordset::Leggi(int campo) const
 {
-    switch (sqlite3_column_type(m_stmt, campo)) {
+    // One call into the connection per cell; the value itself is then read
+    // without taking the connection's lock again.
+    sqlite3_value *v = sqlite3_column_value(m_stmt, campo);
+    Cella c;
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return TipoValore::Intero;
+        c.tipo = TipoValore::Intero;
+        c.intero = sqlite3_value_int64(v);
+        break;
     case SQLITE_FLOAT:
-        return TipoValore::Reale;
-    case SQLITE_TEXT:
-        return TipoValore::Testo;
-    case SQLITE_BLOB:
-        return TipoValore::Binario;
-    default:
-        return TipoValore::Nullo;
+        c.tipo = TipoValore::Reale;
+        c.reale = sqlite3_value_double(v);
+        break;
+    case SQLITE_TEXT: {
+        c.tipo = TipoValore::Testo;
+        // The pointer first, then its length: the order SQLite asks for.
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        c.utf8 = QByteArrayView(p, sqlite3_value_bytes(v));
+        break;
     }
-}
-
-qint64 Recordset::Intero(int campo) const
-{
-    return sqlite3_column_int64(m_stmt, campo);
-}
-
-double Recordset::Reale(int campo) const
-{
-    return sqlite3_column_double(m_stmt, campo);
-}
-
-QByteArrayView Recordset::Utf8(int campo) const
-{
-    // The pointer first, then its length: the order SQLite asks for.
-    const void *p = sqlite3_column_type(m_stmt, campo) == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, campo)
-                                                                      : sqlite3_column_text(m_stmt, campo);
-    return QByteArrayView(static_cast<const char *>(p), sqlite3_column_bytes(m_stmt, campo));
+    case SQLITE_BLOB: {
+        c.tipo = TipoValore::Binario;
+        const auto *p = static_cast<const char *>(sqlite3_value_blob(v));
+        c.utf8 = QByteArrayView(p, sqlite3_value_bytes(v));
+        break;
+    }
+    default:
+        break;
+    }
+    return c;
 }
 
 QVariant Recordset::Valore(int campo) const
 {
-    switch (Tipo(campo)) {
+    const Cella c = Leggi(campo);
+    switch (c.tipo) {
     case TipoValore::Intero:
-        return Intero(campo);
+        return c.intero;
     case TipoValore::Reale:
-        return Reale(campo);
+        return c.reale;
     case TipoValore::Testo:
-        return QString::fromUtf8(Utf8(campo));
+        return QString::fromUtf8(c.utf8);
     case TipoValore::Binario:
-        return Utf8(campo).toByteArray();
+        return c.utf8.toByteArray();
     default:
         return {};
     }

@@ -39,12 +39,15 @@ public:
     // The first field with this name, compared without case; -1 when none.
     int IndiceCampo(const QString &nome) const;
 
-    // The current record's cells (the record must exist).
-    TipoValore Tipo(int campo) const;
-    qint64 Intero(int campo) const;
-    double Reale(int campo) const;
-    // Text or bytes of the cell; valid until the recordset moves.
-    QByteArrayView Utf8(int campo) const;
+    // A cell of the current record (which must exist), read in one call.
+    struct Cella
+    {
+        TipoValore tipo = TipoValore::Nullo;
+        qint64 intero = 0;
+        double reale = 0;
+        QByteArrayView utf8; // text or bytes; valid until the recordset moves
+    };
+    Cella Leggi(int campo) const;
     QVariant Valore(int campo) const;
 
 private:

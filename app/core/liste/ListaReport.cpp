@@ -1,5 +1,7 @@
 #include "ListaReport.h"
 
+#include "DelegatoLista.h"
+#include "MisuraTesti.h"
 #include "ModelloLista.h"
 
 #include <QHeaderView>
@@ -9,6 +11,7 @@ ListaReport::ListaReport(QWidget *parent)
     , m_modello(new ModelloLista(this))
 {
     setModel(m_modello);
+    setItemDelegate(new DelegatoLista(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true); // one row height for all: a long list lays out at once
@@ -23,6 +26,15 @@ ListaReport::ListaReport(QWidget *parent)
     header()->setSectionsMovable(false);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) { emit rigaCliccata(i.row()); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) { emit rigaDoppioClic(i.row()); });
+}
+
+ListaReport::~ListaReport() = default;
+
+MisuraTesti &ListaReport::misura()
+{
+    if (!m_misura || m_misura->carattere() != font())
+        m_misura = std::make_unique<MisuraTesti>(font());
+    return *m_misura;
 }
 
 int ListaReport::numeroRighe() const

@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <QTreeView>
 
+#include <memory>
+
+class MisuraTesti;
 class ModelloLista;
 
 // A list view in report mode: columns with headers, one row selected at a
@@ -13,8 +16,11 @@ class ListaReport : public QTreeView
 
 public:
     explicit ListaReport(QWidget *parent = nullptr);
+    ~ListaReport() override;
 
     ModelloLista *modello() const { return m_modello; }
+    // Measures texts in the list's font; kept from one fill to the next.
+    MisuraTesti &misura();
 
     int numeroRighe() const;
     int numeroColonne() const;
@@ -38,4 +44,5 @@ signals:
 
 private:
     ModelloLista *m_modello;
+    std::unique_ptr<MisuraTesti> m_misura;
 };

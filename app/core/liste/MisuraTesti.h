@@ -19,6 +19,7 @@ class MisuraTesti
 public:
     explicit MisuraTesti(const QFont &carattere);
 
+    const QFont &carattere() const { return m_carattere; }
     int Larghezza(const QString &testo) const { return m_metriche.horizontalAdvance(testo); }
     // 0 for a column with no text.
     int LarghezzaMassima(const TestiColonna &testi);
@@ -28,11 +29,14 @@ private:
     static constexpr float DaMisurare = 1e30f;
 
     float stima(QByteArrayView utf8);
-    float avanzamento(char16_t lettera);
-    float crenatura(char16_t prima, char16_t seconda);
+    float avanzamento(unsigned lettera);
+    float nuovaCoppia(unsigned coppia);
 
+    QFont m_carattere;
     QFontMetrics m_metriche;
     QFontMetricsF m_metricheF;
     std::vector<float> m_avanzamenti; // Latin-1 letters
-    std::vector<float> m_coppie; // Latin-1 pairs
+    // What a Latin-1 letter adds after another (first letter in the high
+    // byte; 0 for none): its advance and the pair's kerning.
+    std::vector<float> m_coppie;
 };

@@ -14,8 +14,15 @@ void ModelloLista::Carica(QVector<Colonna> colonne, QVector<TestiColonna> testi)
     m_testi = std::move(testi);
     m_testi.resize(m_colonne.size());
     m_righe = m_testi.isEmpty() ? 0 : int(m_testi.first().numero());
+    m_larghezzaTesti.fill(0, m_colonne.size());
     m_grassetto.clear();
     endResetModel();
+}
+
+void ModelloLista::ImpostaLarghezzaTesti(int c, int larghezza)
+{
+    if (c >= 0 && c < m_larghezzaTesti.size())
+        m_larghezzaTesti[c] = larghezza;
 }
 
 void ModelloLista::Svuota()

@@ -32,6 +32,10 @@ public:
     const TestiColonna &testi(int c) const { return m_testi.at(c); }
     QString testo(int riga, int c) const { return m_testi.at(c).Testo(riga); }
 
+    // The widest text of each column in pixels, once fitted (0: not known).
+    void ImpostaLarghezzaTesti(int c, int larghezza);
+    int larghezzaTesti(int c) const { return c < m_larghezzaTesti.size() ? m_larghezzaTesti.at(c) : 0; }
+
     void ImpostaGrassetto(int riga, bool grassetto);
     bool grassetto(int riga) const { return m_grassetto.contains(riga); }
 
@@ -43,6 +47,7 @@ public:
 private:
     QVector<Colonna> m_colonne;
     QVector<TestiColonna> m_testi;
+    QVector<int> m_larghezzaTesti;
     int m_righe = 0;
     QSet<int> m_grassetto;
 };

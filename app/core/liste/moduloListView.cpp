@@ -73,24 +73,24 @@ int larghezzaInizialeTwips(const Campo &campo)
 // ISO dates of date fields as "dd/MM/yyyy", reals in the user's notation.
 void aggiungiCella(QByteArray &testo, const Recordset &recordset, int campo, Tipo tipo, const QLocale &locale)
 {
-    switch (recordset.Tipo(campo)) {
+    const Recordset::Cella cella = recordset.Leggi(campo);
+    switch (cella.tipo) {
     case Recordset::TipoValore::Nullo:
         return;
     case Recordset::TipoValore::Intero: {
         char cifre[24];
-        const auto fine = std::to_chars(cifre, cifre + sizeof cifre, recordset.Intero(campo)).ptr;
+        const auto fine = std::to_chars(cifre, cifre + sizeof cifre, cella.intero).ptr;
         testo.append(cifre, fine - cifre);
         return;
     }
     case Recordset::TipoValore::Reale:
-        testo.append(locale.toString(recordset.Reale(campo), 'g', 15).toUtf8());
+        testo.append(locale.toString(cella.reale, 'g', 15).toUtf8());
         return;
     default:
-        break;
+        if (tipo != Tipo::Data || !AggiungiIsoComeTesto(testo, cella.utf8))
+            testo.append(cella.utf8);
+        return;
     }
-    const QByteArrayView valore = recordset.Utf8(campo);
-    if (tipo != Tipo::Data || !AggiungiIsoComeTesto(testo, valore))
-        testo.append(valore);
 }
 } // namespace
 
@@ -133,9 +133,10 @@ void CaricaListView(ListaReport *lista, Recordset &recordset, int limiteRighe)
     try {
         for (recordset.Primo(); !recordset.Fine(); recordset.Successivo()) {
             bool entra = true;
-            for (int c = 0; c < campi.size() && entra; ++c) {
-                aggiungiCella(testi[c].testo(), recordset, campi.at(c), tipi.at(c), locale);
-                entra = testi[c].ChiudiCella();
+            TestiColonna *colonna = testi.data();
+            for (int c = 0; c < campi.size() && entra; ++c, ++colonna) {
+                aggiungiCella(colonna->testo(), recordset, campi.at(c), tipi.at(c), locale);
+                entra = colonna->ChiudiCella();
             }
             if (!entra) {
                 // A column has no room left: the list ends at the last whole row.
@@ -161,12 +162,14 @@ void AdattaColonne(ListaReport *lista, bool contaIntestazioni, int colonnaDaNasc
 {
     if (!lista || lista->numeroRighe() == 0)
         return;
-    MisuraTesti misura(lista->font());
-    const ModelloLista &modello = *lista->modello();
+    MisuraTesti &misura = lista->misura();
+    ModelloLista &modello = *lista->modello();
     const int margine = Twips(MargineTwips, lista);
     const int massima = Twips(LarghezzaMassimaTwips, lista);
     for (int c = 0; c < modello.numeroColonne(); ++c) {
-        int larghezza = misura.LarghezzaMassima(modello.testi(c)) + margine;
+        const int testi = misura.LarghezzaMassima(modello.testi(c));
+        modello.ImpostaLarghezzaTesti(c, testi);
+        int larghezza = testi + margine;
         if (contaIntestazioni)
             larghezza = std::max(larghezza, misura.Larghezza(modello.colonna(c).intestazione) + margine);
         lista->setColumnWidth(c, std::min(larghezza, massima));

@@ -1,0 +1,59 @@
+#include "DelegatoLista.h"
+
+#include "ModelloLista.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <algorithm>
+
+void DelegatoLista::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget *vista = opt.widget;
+    const QStyle *stile = vista ? vista->style() : QApplication::style();
+    QString testo = std::exchange(opt.text, QString());
+    stile->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, vista);
+    if (testo.isEmpty())
+        return;
+    // One line per row: line ends and tabs of a message body show as spaces.
+    const auto controllo = [](QChar c) { return c.unicode() < 0x20; };
+    if (std::any_of(testo.cbegin(), testo.cend(), controllo))
+        std::replace_if(testo.begin(), testo.end(), controllo, QLatin1Char(' '));
+
+    const int margine = stile->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+    const QRect area = opt.rect.adjusted(margine, 0, -margine, 0);
+    if (area.width() <= 0)
+        return;
+    const QFontMetrics &metriche = opt.fontMetrics;
+    QString mostrato = testo;
+    // A text on the left of a column fitted to its widest text needs no measuring.
+    const auto *modello = qobject_cast<const ModelloLista *>(index.model());
+    const int piuLargo = modello && vista && opt.font == vista->font() ? modello->larghezzaTesti(index.column()) : 0;
+    const bool sinistra = !(opt.displayAlignment & (Qt::AlignRight | Qt::AlignHCenter));
+    int larghezza = 0;
+    if (!sinistra || piuLargo <= 0 || piuLargo > area.width()) {
+        larghezza = metriche.horizontalAdvance(testo);
+        if (larghezza > area.width()) {
+            mostrato = metriche.elidedText(testo, Qt::ElideRight, area.width());
+            larghezza = metriche.horizontalAdvance(mostrato);
+        }
+    }
+    int x = area.left();
+    if (opt.displayAlignment & Qt::AlignRight)
+        x = area.right() + 1 - larghezza;
+    else if (opt.displayAlignment & Qt::AlignHCenter)
+        x = area.left() + (area.width() - larghezza) / 2;
+    const int y = area.top() + (area.height() - metriche.height()) / 2 + metriche.ascent();
+
+    const QPalette::ColorGroup gruppo = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                        : (opt.state & QStyle::State_Active)  ? QPalette::Active
+                                                                              : QPalette::Inactive;
+    const bool scelta = opt.state & QStyle::State_Selected;
+    painter->save();
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(gruppo, scelta ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(QPoint(x, y), mostrato);
+    painter->restore();
+}
