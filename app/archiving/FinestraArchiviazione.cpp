@@ -1,6 +1,7 @@
 #include "FinestraArchiviazione.h"
 
 #include "CasellaData.h"
+#include "ConfrontoSenzaMaiuscole.h"
 #include "DateDb.h"
 #include "Errore.h"
 #include "GuidaContestuale.h"
@@ -214,11 +215,11 @@ FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString 
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdEmail, &QPushButton::clicked, this, &FinestraArchiviazione::Email);
     connect(cmdCercaTipo, &QPushButton::clicked, this, [this] {
-        AvviaRicerca(RicercaTipo, QStringLiteral("Select distinct Tipo as Tipo_Documento from Posta where Tipo<>''"),
+        AvviaRicerca(RicercaTipo, ElencoSenzaMaiuscole(QStringLiteral("Posta"), QStringLiteral("Tipo"), QStringLiteral("Tipo_Documento")),
                      QStringLiteral("Seleziona Tipo Documento"));
     });
     connect(cmdCercaArg, &QPushButton::clicked, this, [this] {
-        AvviaRicerca(RicercaArgomento, QStringLiteral("Select distinct Argomento from Posta where Argomento<>''"),
+        AvviaRicerca(RicercaArgomento, ElencoSenzaMaiuscole(QStringLiteral("Posta"), QStringLiteral("Argomento"), QStringLiteral("Argomento")),
                      QStringLiteral("Seleziona l'argomento del documento"));
     });
     connect(cmdCercaContatto, &QPushButton::clicked, this,

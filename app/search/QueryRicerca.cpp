@@ -1,5 +1,6 @@
 #include "QueryRicerca.h"
 
+#include "ConfrontoSenzaMaiuscole.h"
 #include "Connessione.h"
 #include "DateDb.h"
 #include "Percorsi.h"
@@ -62,27 +63,46 @@ QString colonna(Ricerca r)
     return QStringLiteral("Posta.") + QLatin1String(VarianteDi(r).colonna);
 }
 
+void aggiungi(QStringList &condizioni, QVariantList &parametri, const CondizioneSql &condizione)
+{
+    condizioni.append(condizione.sql);
+    parametri << condizione.valori;
+}
+
+Confronto confronto(Corrispondenza corrispondenza)
+{
+    switch (corrispondenza) {
+    case Corrispondenza::Esatta: return Confronto::Uguale;
+    case Corrispondenza::IniziaCon: return Confronto::IniziaCon;
+    case Corrispondenza::Contiene: return Confronto::Contiene;
+    }
+    return Confronto::Uguale;
+}
+
 void aggiungiPeriodo(QStringList &condizioni, QVariantList &parametri, const CriteriRicerca &c)
 {
     condizioni.append(QLatin1String(CondizionePeriodo));
     parametri << DataIso(c.inizio) << DataIso(c.fine);
 }
 
+// Rows of one chosen value are ordered by date alone: "CITTÀ" and "Città"
+// are the same value, and their rows are not split by spelling.
 QString ordine(Ricerca r, const CriteriRicerca &c)
 {
-    const QString perData = QStringLiteral(", Posta.DataArchivio");
+    const QString perData = QStringLiteral("Posta.DataArchivio");
+    const QString perColonna = tutti(c.valore) ? colonna(r) + QStringLiteral(", ") : QString();
     switch (r) {
     case Ricerca::DataArch:
-        return QStringLiteral("Posta.DataArchivio");
+        return perData;
     case Ricerca::TipoDoc:
         if (c.periodo)
-            return colonna(r) + perData;
+            return perColonna + perData;
         return tutti(c.valore) ? colonna(r) : QString();
     case Ricerca::Argomento:
-        return colonna(r) + perData;
+        return perColonna + perData;
     case Ricerca::Mitt:
     case Ricerca::Dest:
-        return (tutti(c.valore) ? QStringLiteral("Posta.tipo") : colonna(r)) + perData;
+        return (tutti(c.valore) ? QStringLiteral("Posta.tipo, ") : QString()) + perData;
     case Ricerca::Protocollo:
     case Ricerca::Descrizione:
     case Ricerca::NomeDoc:
@@ -113,23 +133,6 @@ QString ControllaCriteri(Ricerca ricerca, const CriteriRicerca &criteri)
     return {};
 }
 
-QString ModelloLike(const QString &testo, Corrispondenza corrispondenza)
-{
-    QString m;
-    m.reserve(testo.size() + 4);
-    for (const QChar ch : testo) {
-        if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
-            m.append(QLatin1Char('\\'));
-        m.append(ch);
-    }
-    switch (corrispondenza) {
-    case Corrispondenza::Esatta: return m;
-    case Corrispondenza::IniziaCon: return m + QLatin1Char('%');
-    case Corrispondenza::Contiene: return QLatin1Char('%') + m + QLatin1Char('%');
-    }
-    return m;
-}
-
 Interrogazione CostruisciQuery(Ricerca ricerca, const CriteriRicerca &c)
 {
     const VarianteRicerca &v = VarianteDi(ricerca);
@@ -145,10 +148,8 @@ Interrogazione CostruisciQuery(Ricerca ricerca, const CriteriRicerca &c)
         break;
     case TipoCriterio::ElencoPeriodoScelto:
     case TipoCriterio::ElencoPeriodo:
-        if (!tutti(c.valore)) {
-            condizioni.append(colonna(ricerca) + QStringLiteral(" = ?"));
-            parametri << c.valore;
-        }
+        if (!tutti(c.valore))
+            aggiungi(condizioni, parametri, ConfrontaSenzaMaiuscole(colonna(ricerca), c.valore, Confronto::Uguale));
         if (c.periodo || v.criterio == TipoCriterio::ElencoPeriodo)
             aggiungiPeriodo(condizioni, parametri, c);
         break;
@@ -156,12 +157,8 @@ Interrogazione CostruisciQuery(Ricerca ricerca, const CriteriRicerca &c)
         if (c.corrispondenza == Corrispondenza::Esatta && c.valore.isEmpty()) {
             // A note never written may be Null rather than empty.
             condizioni.append(QStringLiteral("IFNULL(") + colonna(ricerca) + QStringLiteral(", '') = ''"));
-        } else if (c.corrispondenza == Corrispondenza::Esatta) {
-            condizioni.append(colonna(ricerca) + QStringLiteral(" = ?"));
-            parametri << c.valore;
         } else {
-            condizioni.append(colonna(ricerca) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
-            parametri << ModelloLike(c.valore, c.corrispondenza);
+            aggiungi(condizioni, parametri, ConfrontaSenzaMaiuscole(colonna(ricerca), c.valore, confronto(c.corrispondenza)));
         }
         // The archiving year as its first and last day: on ISO dates the same
         // test as the year of the date, and one the date index can answer.
@@ -195,16 +192,16 @@ QStringList CaricaElenco(Ricerca ricerca, const QString &stringaConnessione)
     QString sql;
     switch (ricerca) {
     case Ricerca::TipoDoc:
-        sql = QStringLiteral("SELECT DISTINCT tipo FROM Posta WHERE tipo <> '' ORDER BY tipo");
+        sql = ElencoSenzaMaiuscole(QStringLiteral("Posta"), QStringLiteral("tipo"), QStringLiteral("tipo"));
         break;
     case Ricerca::Argomento:
-        sql = QStringLiteral("SELECT DISTINCT Argomento FROM Posta WHERE Argomento <> '' ORDER BY Argomento");
+        sql = ElencoSenzaMaiuscole(QStringLiteral("Posta"), QStringLiteral("Argomento"), QStringLiteral("Argomento"));
         break;
     case Ricerca::Mitt:
-        sql = QStringLiteral("SELECT DISTINCT Mittente FROM Posta WHERE Mittente <> '' ORDER BY Mittente");
+        sql = ElencoSenzaMaiuscole(QStringLiteral("Posta"), QStringLiteral("Mittente"), QStringLiteral("Mittente"));
         break;
     case Ricerca::Dest:
-        sql = QStringLiteral("SELECT DISTINCT Dest AS Destinatario FROM Posta WHERE Dest <> '' ORDER BY Dest");
+        sql = ElencoSenzaMaiuscole(QStringLiteral("Posta"), QStringLiteral("Dest"), QStringLiteral("Destinatario"));
         break;
     default:
         return {};

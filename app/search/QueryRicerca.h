@@ -51,10 +51,6 @@ Interrogazione QueryModifica(const QDate &inizio, const QDate &fine);
 // the given connection string. Throws Errore.
 QStringList CaricaElenco(Ricerca ricerca, const QString &stringaConnessione);
 
-// A LIKE pattern (escape character "\") that matches the text literally,
-// at the start or anywhere.
-QString ModelloLike(const QString &testo, Corrispondenza corrispondenza);
-
 // The file of a chosen row: Percorso/Stampa, or CartellaDocumenti/Stampa when
 // Percorso is empty. "" when Stampa is not a plain file name or no folder is known.
 QString PercorsoFileArchiviato(const QString &stampa, const QString &percorso, const QString &cartellaDocumenti);

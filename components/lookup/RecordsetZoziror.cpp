@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QLocale>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -14,14 +13,6 @@
 // hundred thousand rows would otherwise pass through a million QVariants.
 namespace
 {
-sqlite3 *handleSqlite(const Connessione &connessione)
-{
-    const QVariant h = connessione.db().driver()->handle();
-    if (qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 *const *>(h.constData()))
-        throw Errore(ErroreDatabase, QStringLiteral("Connessione al database non disponibile."));
-    return *static_cast<sqlite3 *const *>(h.constData());
-}
-
 Errore erroreSqlite(sqlite3 *db)
 {
     return Errore(ErroreDatabase, QString::fromUtf8(sqlite3_errmsg(db)));
@@ -124,7 +115,7 @@ void aggiungiCella(QByteArray &testo, sqlite3_stmt *stmt, int campo, CampoZoziro
 RecordsetZoziror RecordsetZoziror::Apri(const QString &stringaConnessione, const QString &sql, const QVariantList &valori)
 {
     Connessione connessione(stringaConnessione, Connessione::Accesso::SolaLettura);
-    sqlite3 *db = handleSqlite(connessione);
+    sqlite3 *db = connessione.handle();
     Istruzione istruzione;
     const QByteArray testoSql = sql.toUtf8();
     const char *resto = nullptr;

@@ -1,11 +1,15 @@
 #include "Connessione.h"
 
+#include "PiegaMaiuscole.h"
 #include "StringaConnessione.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 namespace
 {
@@ -92,6 +96,7 @@ void Connessione::apri(const QString &percorso, Accesso accesso, bool crea)
         if (!prova.exec(QStringLiteral("PRAGMA schema_version")))
             throw erroreApertura(prova.lastError(), percorso);
         prova = QSqlQuery();
+        RegistraPiega(handle());
         if (!soloLettura) {
             Esegui(QStringLiteral("PRAGMA journal_mode=DELETE"));
             Esegui(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -117,6 +122,14 @@ Connessione::~Connessione()
 QSqlDatabase Connessione::db() const
 {
     return QSqlDatabase::database(m_nome, false);
+}
+
+sqlite3 *Connessione::handle() const
+{
+    const QVariant h = db().driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 *const *>(h.constData()))
+        throw Errore(ErroreDatabase, QStringLiteral("Connessione al database non disponibile."));
+    return *static_cast<sqlite3 *const *>(h.constData());
 }
 
 void Connessione::IniziaTransazione()

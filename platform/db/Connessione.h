@@ -7,8 +7,12 @@
 #include <QString>
 #include <QVariantList>
 
+struct sqlite3;
+
 // One connection to the archive database named by a connection string.
 // Opening never creates a missing file; every failure is thrown as Errore.
+// Every connection of the program is made here and gets the same rules
+// (piega() for comparing letters without case among them).
 // The destructor rolls back an open transaction and closes the connection.
 class Connessione
 {
@@ -24,6 +28,8 @@ public:
     static void CreaFile(const QString &percorso);
 
     QSqlDatabase db() const;
+    // SQLite itself, for reading many rows without Qt's per-value copies.
+    sqlite3 *handle() const;
     const QString &percorso() const { return m_percorso; }
 
     // BEGIN IMMEDIATE: the write lock is taken at once, so two stations never

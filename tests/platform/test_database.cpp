@@ -1,9 +1,12 @@
 #include "Connessione.h"
 #include "DateDb.h"
+#include "PiegaMaiuscole.h"
 #include "SchemaDatabase.h"
 #include "StringaConnessione.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +154,64 @@ private slots:
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
         QVERIFY_THROWS_EXCEPTION(Errore, c.Esegui(QStringLiteral("INSERT INTO Protocollo VALUES (1, 1)")));
+    }
+
+    // Letters with an upper and a lower form outside ASCII fold together;
+    // none ever folds to an ASCII letter, which NOCASE alone compares.
+    void piegatura_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("piegato");
+        QTest::addColumn<int>("varianti");
+        QTest::newRow("italiano") << "PERCHÉ Più CITTÀ" << "perché più città" << 1;
+        QTest::newRow("lettera accentata") << "À" << "à" << 2;
+        QTest::newRow("senza maiuscola") << "€" << "€" << 1;
+        QTest::newRow("segno kelvin") << "\u212A" << "\u212A" << 1;
+        QTest::newRow("s lunga") << "\u017F" << "\u017F" << 1;
+        QTest::newRow("I con punto") << "\u0130" << "\u0130" << 1;
+        QTest::newRow("micro") << "\u00B5" << "\u00B5" << 1;
+        QTest::newRow("greco") << "\u039C" << "\u03BC" << 2;
+        QTest::newRow("fuori dal piano di base") << "\U00010400" << "\U00010428" << 2;
+    }
+
+    void piegatura()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QString, piegato);
+        QFETCH(int, varianti);
+        QCOMPARE(Piega(testo), piegato);
+        QCOMPARE(VariantiCarattere(testo.toUcs4().constFirst()).size(), varianti);
+    }
+
+    // The searches fold letters with a function of our connections only:
+    // the file keeps SQLite's own NOCASE indexes, and a connection that is
+    // not ours finds them whole after our writes.
+    void indiciCoerentiPerUnAltroProgramma()
+    {
+        const QString p = m_dir.filePath(QStringLiteral("altro.mdb"));
+        CreaDatabase(p);
+        {
+            Connessione c(CostruisciStringaConnessione(p));
+            for (const char *tipo : {"CITTÀ", "Città", "città", "Citta"})
+                c.Esegui(QStringLiteral("INSERT INTO Posta (tipo, DataArchivio) VALUES (?, '2024-01-01')"), {QString::fromUtf8(tipo)});
+            QSqlQuery q = c.Esegui(QStringLiteral("SELECT COUNT(*) FROM Posta WHERE piega(tipo) = ?"), {QStringLiteral("città")});
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 3);
+        }
+        {
+            QSqlDatabase altro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("altro"));
+            altro.setDatabaseName(p);
+            QVERIFY(altro.open());
+            QSqlQuery q(altro);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE sql LIKE '%piega%' OR (sql LIKE '%COLLATE%' AND sql NOT LIKE '%NOCASE%')")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+            QVERIFY(!q.exec(QStringLiteral("SELECT piega(tipo) FROM Posta")));
+            q = QSqlQuery();
+            altro.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("altro"));
     }
 
     void date_data()

@@ -1,6 +1,8 @@
 #include "ArchivioDiProva.h"
+#include "ConfrontoSenzaMaiuscole.h"
 #include "Connessione.h"
 #include "QueryRicerca.h"
+#include "RecordsetZoziror.h"
 #include "SchemaDatabase.h"
 #include "StringaConnessione.h"
 
@@ -48,6 +50,7 @@ class TestQueryRicerca : public QObject
 
     QTemporaryDir m_dir;
     QString m_stringa;
+    QString m_accenti; // an archive of accented texts in upper and lower case
 
 private slots:
     void initTestCase()
@@ -56,6 +59,23 @@ private slots:
         CreaDatabase(p);
         RiempiArchivioDiProva(p);
         m_stringa = CostruisciStringaConnessione(p);
+
+        const QString accenti = m_dir.filePath(QStringLiteral("accenti.mdb"));
+        CreaDatabase(accenti);
+        m_accenti = CostruisciStringaConnessione(accenti);
+        Connessione c(m_accenti);
+        // Protocollo, tipo, Argomento, Mittente, Dest, Nota, Stampa
+        const QList<QStringList> righe = {
+            {"1/2024", "CITTÀ", "PERCHÉ NO", "Società Più", "ÈRBA", "PERCHÉ NO", "CITTÀ.pdf"},
+            {"2/2024", "Città", "perché no", "SOCIETÀ PIÙ", "èrba", "perché no", "città_2.pdf"},
+            {"3/2024", "Citta", "perche no", "Societa Piu", "Erba", "Perche no", "Citta.pdf"},
+            {"4/2024", "CITTÁ", "Varie", "Altri", "Altri", "verbale della CITTÀ di Là", "ÀÈÌÒÙ àèìòù.pdf"},
+            {"5/2024", "Varie", "Varie", "Altri", "Altri", "àèìòù ÀÈÌÒÙ", "àèìòù ÀÈÌÒÙ.pdf"},
+        };
+        for (const QStringList &r : righe)
+            c.Esegui(QStringLiteral("INSERT INTO Posta (DataArchivio, Protocollo, tipo, Argomento, Mittente, Dest, Nota, Stampa) "
+                                    "VALUES ('2024-03-01', ?, ?, ?, ?, ?, ?, ?)"),
+                     {r.at(0), r.at(1), r.at(2), r.at(3), r.at(4), r.at(5), r.at(6)});
     }
 
     void casi_data()
@@ -183,6 +203,81 @@ private slots:
             protocolli.sort();
         }
         QCOMPARE(trovati, protocolli);
+    }
+
+    // Accented letters without case in every kind of search, run as the
+    // search windows run them: through the lookup's own connection.
+    void lettereAccentate_data()
+    {
+        QTest::addColumn<int>("ricerca");
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<int>("corrispondenza");
+        QTest::addColumn<QStringList>("protocolli");
+        const int esatta = int(Corrispondenza::Esatta), inizia = int(Corrispondenza::IniziaCon),
+                  contiene = int(Corrispondenza::Contiene);
+        auto caso = [](const char *nome, Ricerca r, const QString &valore, int k, const QStringList &attesi) {
+            QTest::newRow(nome) << int(r) << valore << k << attesi;
+        };
+        caso("tipo città", Ricerca::TipoDoc, "città", esatta, {"1/2024", "2/2024"});
+        caso("tipo CITTÀ", Ricerca::TipoDoc, "CITTÀ", esatta, {"1/2024", "2/2024"});
+        caso("tipo CITTÁ: altro accento", Ricerca::TipoDoc, "cittá", esatta, {"4/2024"});
+        caso("tipo Citta: senza accento", Ricerca::TipoDoc, "CITTA", esatta, {"3/2024"});
+        caso("argomento", Ricerca::Argomento, "Perché No", esatta, {"1/2024", "2/2024"});
+        caso("mittente", Ricerca::Mitt, "società più", esatta, {"1/2024", "2/2024"});
+        caso("destinatario: accento in testa", Ricerca::Dest, "Èrba", esatta, {"1/2024", "2/2024"});
+        caso("descrizione esatta", Ricerca::Descrizione, "PERCHÉ NO", esatta, {"1/2024", "2/2024"});
+        caso("descrizione esatta senza accento", Ricerca::Descrizione, "perche NO", esatta, {"3/2024"});
+        caso("descrizione inizia senza accento", Ricerca::Descrizione, "PERCH", inizia, {"1/2024", "2/2024", "3/2024"});
+        caso("descrizione inizia con accento", Ricerca::Descrizione, "perchÉ", inizia, {"1/2024", "2/2024"});
+        caso("descrizione contiene", Ricerca::Descrizione, "città", contiene, {"4/2024"});
+        caso("descrizione contiene, non è un jolly", Ricerca::Descrizione, "LÀ", contiene, {"4/2024"});
+        // More accented letters than the index ranges are made for.
+        caso("descrizione esatta, dieci accenti", Ricerca::Descrizione, "ÀÈÌÒÙ àèìòù", esatta, {"5/2024"});
+        caso("descrizione inizia, sette accenti", Ricerca::Descrizione, "àèìòù àè", inizia, {"5/2024"});
+        caso("nome esatto", Ricerca::NomeDoc, "àèìòù àèìòù.pdf", esatta, {"4/2024", "5/2024"});
+        caso("nome inizia", Ricerca::NomeDoc, "città", inizia, {"1/2024", "2/2024"});
+        caso("nome contiene", Ricerca::NomeDoc, "ìò", contiene, {"4/2024", "5/2024"});
+    }
+
+    void lettereAccentate()
+    {
+        QFETCH(int, ricerca);
+        QFETCH(QString, valore);
+        QFETCH(int, corrispondenza);
+        QFETCH(QStringList, protocolli);
+        CriteriRicerca c;
+        c.inizio = iso("2024-01-01");
+        c.fine = iso("2024-12-31");
+        c.valore = valore;
+        c.anno = QStringLiteral("2024");
+        c.corrispondenza = Corrispondenza(corrispondenza);
+        const Interrogazione q = CostruisciQuery(Ricerca(ricerca), c);
+        const RecordsetZoziror rs = RecordsetZoziror::Apri(m_accenti, q.sql, q.parametri);
+        int colonna = 0;
+        while (rs.colonna(colonna).nome != QLatin1String("Protocollo"))
+            ++colonna;
+        QStringList trovati;
+        for (int r = 0; r < rs.numeroRighe(); ++r)
+            trovati.append(rs.cella(r, colonna));
+        trovati.sort();
+        QCOMPARE(trovati, protocolli);
+    }
+
+    // The lists give one entry for spellings that differ in case only, the
+    // search lists and the filing window's lookups alike.
+    void elenchiSenzaDoppioni()
+    {
+        QCOMPARE(CaricaElenco(Ricerca::TipoDoc, m_accenti), (QStringList{"Citta", "CITTÀ", "CITTÁ", "Varie"}));
+        QCOMPARE(CaricaElenco(Ricerca::Mitt, m_accenti), (QStringList{"Altri", "Societa Piu", "SOCIETÀ PIÙ"}));
+        QCOMPARE(CaricaElenco(Ricerca::Dest, m_accenti), (QStringList{"Altri", "Erba", "ÈRBA"}));
+        const RecordsetZoziror rs = RecordsetZoziror::Apri(
+            m_accenti, ElencoSenzaMaiuscole(QStringLiteral("Posta"), QStringLiteral("Tipo"), QStringLiteral("Tipo_Documento")), {});
+        QCOMPARE(rs.numeroColonne(), 1);
+        QCOMPARE(rs.colonna(0).nome, QStringLiteral("Tipo_Documento"));
+        QStringList tipi;
+        for (int r = 0; r < rs.numeroRighe(); ++r)
+            tipi.append(rs.cella(r, 0));
+        QCOMPARE(tipi, (QStringList{"Citta", "CITTÀ", "CITTÁ", "Varie"}));
     }
 
     void tipoTuttiSenzaPeriodoOrdinaPerTipo()
@@ -324,10 +419,10 @@ private slots:
         QTest::addColumn<QString>("testo");
         QTest::addColumn<int>("corrispondenza");
         QTest::addColumn<QString>("modello");
-        QTest::newRow("inizia") << "ab" << int(Corrispondenza::IniziaCon) << "ab%";
-        QTest::newRow("contiene") << "ab" << int(Corrispondenza::Contiene) << "%ab%";
-        QTest::newRow("jolly") << "1%_" << int(Corrispondenza::IniziaCon) << "1\\%\\_%";
-        QTest::newRow("barra") << "a\\b" << int(Corrispondenza::Contiene) << "%a\\\\b%";
+        QTest::newRow("inizia") << "ab" << int(Confronto::IniziaCon) << "ab%";
+        QTest::newRow("contiene") << "ab" << int(Confronto::Contiene) << "%ab%";
+        QTest::newRow("jolly") << "1%_" << int(Confronto::IniziaCon) << "1\\%\\_%";
+        QTest::newRow("barra") << "a\\b" << int(Confronto::Contiene) << "%a\\\\b%";
     }
 
     void modelliLike()
@@ -335,7 +430,7 @@ private slots:
         QFETCH(QString, testo);
         QFETCH(int, corrispondenza);
         QFETCH(QString, modello);
-        QCOMPARE(ModelloLike(testo, Corrispondenza(corrispondenza)), modello);
+        QCOMPARE(ModelloLike(testo, Confronto(corrispondenza)), modello);
     }
 
     void likeConBarraRovesciata()
