@@ -141,7 +141,7 @@ CriteriRicerca unMese()
 CriteriRicerca unTipo()
 {
     CriteriRicerca c;
-    c.valore = QStringLiteral("Tipo7");
+    c.valore = QStringLiteral("attività 7");
     c.periodo = false;
     return c;
 }

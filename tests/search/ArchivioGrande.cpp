@@ -17,7 +17,8 @@ namespace
 constexpr int Anni = 10;
 constexpr int PrimoAnno = 2015;
 const QStringList Parole = {"contratto", "fattura", "rinnovo", "consegna", "ordine", "reclamo", "preventivo",
-                            "verbale", "collaudo", "pagamento", "sollecito", "nota", "bonifico", "offerta"};
+                            "verbale", "collaudo", "pagamento", "sollecito", "nota", "bonifico", "offerta",
+                            "città", "CITTÀ", "perché", "PERCHÉ"};
 
 // Every other message is a transport batch. The rows after a message are its
 // documents, except for one message in ten.
@@ -90,7 +91,8 @@ void costruisci(const QString &percorso, int righe)
         const int email = i / RighePerEmail;
         const bool collegata = i % RighePerEmail != 0 && email % 10 != 9;
         q.addBindValue(QStringLiteral("%1_%2.pdf").arg(i + 1).arg(d.year()));
-        const QString tipo = QStringLiteral("Tipo%1").arg(rnd.bounded(20));
+        // Every type in two spellings that differ in case only.
+        const QString tipo = (i % 2 ? QStringLiteral("Attività %1") : QStringLiteral("ATTIVITÀ %1")).arg(rnd.bounded(20));
         q.addBindValue(!collegata ? tipo : trasporto(email) ? QStringLiteral("LDV") : QStringLiteral("email"));
         q.addBindValue(QString::number(i));
         q.addBindValue(DataIso(d.addDays(-3)));
@@ -114,7 +116,7 @@ void costruisci(const QString &percorso, int righe)
 
 QString ArchivioGrande(const QString &cartella, int righe)
 {
-    const QString percorso = QDir(cartella).filePath(QStringLiteral("bench_ricerca_posta_%1.mdb").arg(righe));
+    const QString percorso = QDir(cartella).filePath(QStringLiteral("bench_archivio_accenti_%1.mdb").arg(righe));
     if (!QFileInfo::exists(percorso))
         costruisci(percorso, righe);
     return percorso;

@@ -5,6 +5,7 @@
 // The archive is built once in the folder and reused.
 
 #include "ArchivioGrande.h"
+#include "ConfrontoSenzaMaiuscole.h"
 #include "Connessione.h"
 #include "QueryDocumenti.h"
 #include "QueryPosta.h"
@@ -73,9 +74,8 @@ double passiC(sqlite3 *db, const Interrogazione &interrogazione, qsizetype &righ
 Misura misura(const QString &stringa, const Interrogazione &interrogazione)
 {
     Connessione c(stringa, Connessione::Accesso::SolaLettura);
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(PercorsoDaStringaConnessione(stringa)).constData(), &db, SQLITE_OPEN_READONLY,
-                    nullptr);
+    // The same connection, with the functions the program's statements use.
+    sqlite3 *db = c.handle();
     double migliore = 1e12;
     double limite = 1e12;
     qsizetype righe = 0;
@@ -97,7 +97,6 @@ Misura misura(const QString &stringa, const Interrogazione &interrogazione)
         righe = memoria.size();
         limite = std::min(limite, passiC(db, interrogazione, righeC));
     }
-    sqlite3_close(db);
     if (righe != righeC)
         throw Errore(ErroreDatabase, QStringLiteral("righe diverse: %1 e %2").arg(righe).arg(righeC));
     return {migliore, limite, righe};
@@ -145,17 +144,17 @@ int main(int argc, char **argv)
         struct Caso
         {
             const char *nome;
-            const char *genere; // exact/prefix/period: 100 ms; contains: 1 s
+            const char *genere; // exact/prefix/period: 100 ms; list: 300 ms; contains: 1 s
             Interrogazione q;
         };
         const QString anno = QStringLiteral("2020");
         const QList<Caso> casi = {
             {"frmRicDataArch, un mese", "periodo", CostruisciQuery(Ricerca::DataArch, criteri({}))},
             {"frmRicProtocollo", "esatta", CostruisciQuery(Ricerca::Protocollo, criteri("500000", anno))},
-            {"frmRicTipoDoc, tipo e mese", "esatta", CostruisciQuery(Ricerca::TipoDoc, criteri("Tipo7"))},
+            {"frmRicTipoDoc, tipo e mese", "esatta", CostruisciQuery(Ricerca::TipoDoc, criteri("attività 7"))},
             {"frmRicTipoDoc, Tutti e mese", "periodo", CostruisciQuery(Ricerca::TipoDoc, criteri("Tutti"))},
             {"frmRicTipoDoc, tipo senza periodo (1/20 dell'archivio)", "esteso",
-             CostruisciQuery(Ricerca::TipoDoc, criteri("Tipo7", {}, Corrispondenza::Esatta, false))},
+             CostruisciQuery(Ricerca::TipoDoc, criteri("attività 7", {}, Corrispondenza::Esatta, false))},
             {"frmRicArgomento, argomento e mese", "esatta", CostruisciQuery(Ricerca::Argomento, criteri("Argomento 17"))},
             {"frmRicArgomento, argomento senza periodo", "esatta",
              CostruisciQuery(Ricerca::Argomento, criteri("Argomento 17", {}, Corrispondenza::Esatta, false))},
@@ -170,30 +169,38 @@ int main(int argc, char **argv)
              CostruisciQuery(Ricerca::Descrizione, criteri("rinnovo nota ordine f", anno, Corrispondenza::IniziaCon))},
             {"frmRicDescrizione, contiene", "contiene",
              CostruisciQuery(Ricerca::Descrizione, criteri("ordine fattura 5", anno, Corrispondenza::Contiene))},
+            {"frmRicDescrizione, frase esatta con accenti", "esatta",
+             CostruisciQuery(Ricerca::Descrizione, criteri("città perché città CITTÀ 500003", anno))},
+            {"frmRicDescrizione, inizia con accenti", "prefisso",
+             CostruisciQuery(Ricerca::Descrizione, criteri("Città Perché", anno, Corrispondenza::IniziaCon))},
+            {"frmRicDescrizione, contiene con accenti", "contiene",
+             CostruisciQuery(Ricerca::Descrizione, criteri("perché città 5", anno, Corrispondenza::Contiene))},
             {"frmRicNomeDoc, nome esatto", "esatta", CostruisciQuery(Ricerca::NomeDoc, criteri("500000_2020.pdf", anno))},
             {"frmRicNomeDoc, inizia con", "prefisso",
              CostruisciQuery(Ricerca::NomeDoc, criteri("50000", anno, Corrispondenza::IniziaCon))},
             {"frmRicNomeDoc, contiene", "contiene",
              CostruisciQuery(Ricerca::NomeDoc, criteri("0000_", anno, Corrispondenza::Contiene))},
             {"frmRicArchiviazione, un mese", "periodo", QueryModifica(QDate(2020, 3, 1), QDate(2020, 3, 31))},
+            {"elenco dei tipi", "elenco", {ElencoSenzaMaiuscole("Posta", "tipo", "tipo"), {}}},
+            {"elenco dei mittenti", "elenco", {ElencoSenzaMaiuscole("Posta", "Mittente", "Mittente"), {}}},
             {"frmRistampa, per data, Tutti e mese", "periodo",
              QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerData, "Tutti"))},
             {"frmRistampa, per data, tipo e mese", "esatta",
-             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerData, "Tipo7"))},
+             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerData, "attività 7"))},
             {"frmRistampa, anno e numero, Tutti", "esatta",
              QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerNumero, "Tutti"))},
             {"frmRistampa, anno e numero, tipo", "esatta",
-             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerNumero, "Tipo7"))},
+             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerNumero, "attività 7"))},
             {"frmRistampa, codice e mese, Tutti", "esatta",
              QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerCodice, "Tutti"))},
             {"frmRistampa, codice, tipo e mese", "esatta",
-             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerCodice, "Tipo7"))},
+             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerCodice, "attività 7"))},
             {"frmRistampa, senza tipi, mese", "periodo",
              QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoSenzaTipi, "Tutti"))},
             {"frmSelStampe, archiviazione, Tutti e mese", "periodo",
              QueryDocumenti(FinestraDocumenti::SelStampe, documenti(ModoPerArchiviazione, "Tutti"))},
             {"frmSelStampe, archiviazione, tipo e mese", "esatta",
-             QueryDocumenti(FinestraDocumenti::SelStampe, documenti(ModoPerArchiviazione, "Tipo7"))},
+             QueryDocumenti(FinestraDocumenti::SelStampe, documenti(ModoPerArchiviazione, "attività 7"))},
             {"frmRicEmail, elenco predefinito", "esteso", QueryEmailPredefinita()},
             {"frmRicEmail, filtro contiene dal 2020", "contiene", QueryEmailFiltro(QStringLiteral("pagamento 5"), anno)},
             {"frmRicEmail, documenti di un messaggio", "esatta", QueryAllegati(50001)},
@@ -220,7 +227,11 @@ int main(int argc, char **argv)
         for (const Caso &caso : casi) {
             const Misura m = misura(stringa, caso.q);
             const QString genere = QLatin1String(caso.genere);
-            const double limite = genere == QLatin1String("contiene") ? 1000 : genere == QLatin1String("esteso") ? -1 : 100;
+            // A list walks its column's whole index once, as a plain DISTINCT does.
+            const double limite = genere == QLatin1String("contiene") ? 1000
+                                  : genere == QLatin1String("esteso") ? -1
+                                  : genere == QLatin1String("elenco") ? 300
+                                                                      : 100;
             const bool oltre = limite > 0 && m.ms >= limite;
             fuori += oltre ? 1 : 0;
             out << QStringLiteral("%1 %2 %3 %4 %5 %6%7\n")
