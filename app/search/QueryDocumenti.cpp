@@ -1,5 +1,6 @@
 #include "QueryDocumenti.h"
 
+#include "ConfrontoSenzaMaiuscole.h"
 #include "Connessione.h"
 #include "DateDb.h"
 
@@ -89,8 +90,9 @@ Interrogazione QueryDocumenti(FinestraDocumenti finestra, const CriteriDocumenti
     }
     nomi << QStringLiteral("Clien_Forn") << QStringLiteral("Percorso") << QStringLiteral("email");
     if (!tutti) {
-        condizioni << QStringLiteral("Posta.tipo = ?");
-        parametri << tipo;
+        const CondizioneSql perTipo = ConfrontaSenzaMaiuscole(QStringLiteral("Posta.tipo"), tipo, Confronto::Uguale);
+        condizioni << perTipo.sql;
+        parametri << perTipo.valori;
     }
     if (c.modo == ModoPerCodice) {
         condizioni << QStringLiteral("Posta.Codice = ?");
@@ -104,7 +106,8 @@ Interrogazione QueryDocumenti(FinestraDocumenti finestra, const CriteriDocumenti
 QVariantList LeggiTipi(const QString &stringaConnessione)
 {
     Connessione c(stringaConnessione, Connessione::Accesso::SolaLettura);
-    QSqlQuery q = c.Esegui(QStringLiteral("SELECT DISTINCT tipo FROM Posta ORDER BY tipo"));
+    QSqlQuery q = c.Esegui(ElencoSenzaMaiuscole(QStringLiteral("Posta"), QStringLiteral("tipo"), QStringLiteral("tipo"),
+                                                Vuoti::Compresi));
     QVariantList tipi;
     while (q.next())
         tipi.append(q.value(0));

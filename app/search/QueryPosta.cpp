@@ -1,5 +1,7 @@
 #include "QueryPosta.h"
 
+#include "ConfrontoSenzaMaiuscole.h"
+
 namespace
 {
 const char *const ColonneEmail =
@@ -32,13 +34,17 @@ Interrogazione QueryEmailPredefinita()
 
 Interrogazione QueryEmailFiltro(const QString &testo, const QString &anno)
 {
-    const QString modello = ModelloLike(testo, Corrispondenza::Contiene);
     // Qualified: Posta has a Mittente and a data of its own.
-    return {QString::fromUtf8(ColonneEmail)
-                + QStringLiteral(" WHERE (email.Mittente LIKE ? ESCAPE '\\' OR email.Oggetto LIKE ? ESCAPE '\\' "
-                                 "OR email.Testo LIKE ? ESCAPE '\\') AND email.Data >= ? "
-                                 "ORDER BY email.Data DESC"),
-            {modello, modello, modello, primoGiorno(anno)}};
+    QStringList parti;
+    QVariantList valori;
+    for (const char *colonna : {"email.Mittente", "email.Oggetto", "email.Testo"}) {
+        const CondizioneSql c = ConfrontaSenzaMaiuscole(QLatin1String(colonna), testo, Confronto::Contiene);
+        parti << QLatin1Char('(') + c.sql + QLatin1Char(')');
+        valori << c.valori;
+    }
+    return {QString::fromUtf8(ColonneEmail) + QStringLiteral(" WHERE (") + parti.join(QStringLiteral(" OR "))
+                + QStringLiteral(") AND email.Data >= ? ORDER BY email.Data DESC"),
+            valori << primoGiorno(anno)};
 }
 
 Interrogazione QueryMessaggio(qint64 id)
@@ -62,25 +68,23 @@ Interrogazione QueryTrasportiPredefinita()
 
 Interrogazione QueryTrasportiFiltro(const QString &filtro, const QString &valore, const QString &anno)
 {
-    QString condizione;
+    CondizioneSql condizione;
+    QString data = QStringLiteral("email.DataLDV");
     QString ordine = QStringLiteral("email.DataLDV, email.NrBD, email.NrLDV DESC");
-    QString modello;
     if (filtro == QLatin1String("0")) {
-        condizione = QStringLiteral("email.NrBD LIKE ? ESCAPE '\\' AND email.DataBD >= ?");
+        condizione = ConfrontaSenzaMaiuscole(QStringLiteral("email.NrBD"), valore, Confronto::IniziaCon);
+        data = QStringLiteral("email.DataBD");
         ordine = QStringLiteral("email.DataBD, email.NrBD, email.NrLDV DESC");
-        modello = ModelloLike(valore, Corrispondenza::IniziaCon);
     } else if (filtro == QLatin1String("1")) {
-        condizione = QStringLiteral("email.NrLDV LIKE ? ESCAPE '\\' AND email.DataLDV >= ?");
-        modello = ModelloLike(valore, Corrispondenza::IniziaCon);
+        condizione = ConfrontaSenzaMaiuscole(QStringLiteral("email.NrLDV"), valore, Confronto::IniziaCon);
     } else if (filtro == QLatin1String("2")) {
-        condizione = QStringLiteral("email.RifMitt LIKE ? ESCAPE '\\' AND email.DataLDV >= ?");
-        modello = ModelloLike(valore, Corrispondenza::Contiene);
+        condizione = ConfrontaSenzaMaiuscole(QStringLiteral("email.RifMitt"), valore, Confronto::Contiene);
     } else {
         return QueryTrasportiPredefinita();
     }
-    return {QString::fromUtf8(ColonneTrasporti) + QStringLiteral(" FROM email WHERE ") + condizione
-                + QStringLiteral(" ORDER BY ") + ordine,
-            {modello, primoGiorno(anno)}};
+    return {QString::fromUtf8(ColonneTrasporti) + QStringLiteral(" FROM email WHERE ") + condizione.sql
+                + QStringLiteral(" AND ") + data + QStringLiteral(" >= ? ORDER BY ") + ordine,
+            condizione.valori << primoGiorno(anno)};
 }
 
 qint64 IdDaTesto(const QString &testo)

@@ -7,21 +7,23 @@
 
 namespace
 {
-// More ways of writing a text than this are not worth a range each: the
-// rest of the text is checked by piega().
-constexpr qsizetype MassimoVarianti = 8;
+// Ways of writing a text that are looked up in the index one by one: an
+// equal text takes one index step each; a range is tested on every row a
+// date search walks, so fewer. What the spellings leave out piega() checks.
+constexpr qsizetype MassimoUguali = 64;
+constexpr qsizetype MassimoIntervalli = 8;
 
 using Punti = QList<char32_t>;
 
 // Every way of writing the longest start of the text that gives at most
-// MassimoVarianti of them; *intero tells whether that start is the whole text.
-QList<Punti> varianti(const Punti &testo, bool *intero)
+// massimo of them; *intero tells whether that start is the whole text.
+QList<Punti> varianti(const Punti &testo, qsizetype massimo, bool *intero)
 {
     QList<Punti> tutte{Punti{}};
     *intero = true;
     for (const char32_t c : testo) {
         const QList<char32_t> forme = VariantiCarattere(c);
-        if (tutte.size() * forme.size() > MassimoVarianti) {
+        if (tutte.size() * forme.size() > massimo) {
             *intero = false;
             break;
         }
@@ -117,7 +119,11 @@ CondizioneSql ConfrontaSenzaMaiuscole(const QString &colonna, const QString &val
         c.sql = colonna + QStringLiteral(" LIKE ? ESCAPE '\\'");
         c.valori << modello + QLatin1Char('%');
     } else {
-        const QList<Punti> forme = varianti(punti, &esatta);
+        QList<Punti> forme;
+        if (confronto == Confronto::Uguale)
+            forme = varianti(punti, MassimoUguali, &esatta);
+        if (!esatta || confronto == Confronto::IniziaCon)
+            forme = varianti(punti, MassimoIntervalli, &esatta);
         QStringList parti;
         if (confronto == Confronto::Uguale && esatta) {
             parti << nocase + (forme.size() == 1 ? QStringLiteral(" = ?") : QStringLiteral(" IN (%1)").arg(segnaposti(forme.size())));
@@ -151,10 +157,11 @@ CondizioneSql ConfrontaSenzaMaiuscole(const QString &colonna, const QString &val
     return c;
 }
 
-QString ElencoSenzaMaiuscole(const QString &tabella, const QString &colonna, const QString &alias)
+QString ElencoSenzaMaiuscole(const QString &tabella, const QString &colonna, const QString &alias, Vuoti vuoti)
 {
     // The inner DISTINCT walks the column's index; only its few values are folded.
-    return QStringLiteral("SELECT MIN(valore) AS %3 FROM (SELECT DISTINCT %2 AS valore FROM %1 WHERE %2 <> '') "
+    const QString filtro = vuoti == Vuoti::Esclusi ? QStringLiteral(" WHERE %1 <> ''").arg(colonna) : QString();
+    return QStringLiteral("SELECT MIN(valore) AS %3 FROM (SELECT DISTINCT %2 AS valore FROM %1%4) "
                           "GROUP BY piega(valore) ORDER BY %3 COLLATE NOCASE")
-        .arg(tabella, colonna, alias);
+        .arg(tabella, colonna, alias, filtro);
 }

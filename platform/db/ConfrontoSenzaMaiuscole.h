@@ -25,6 +25,10 @@ CondizioneSql ConfrontaSenzaMaiuscole(const QString &colonna, const QString &tes
 // at the start or anywhere.
 QString ModelloLike(const QString &testo, Confronto confronto);
 
-// The distinct non-empty values of a column, given once whatever their
-// case ("CITTÀ" and "Città" are one value), in the order of the column.
-QString ElencoSenzaMaiuscole(const QString &tabella, const QString &colonna, const QString &alias);
+enum class Vuoti { Esclusi, Compresi };
+
+// The distinct values of a column, given once whatever their case ("CITTÀ"
+// and "Città" are one value), in the order of the column; Null and "" are
+// left out unless asked for.
+QString ElencoSenzaMaiuscole(const QString &tabella, const QString &colonna, const QString &alias,
+                             Vuoti vuoti = Vuoti::Esclusi);

@@ -176,6 +176,18 @@ private slots:
         inserisci(stringa, {{"c.pdf", "Fattura", "1", "2024-01-01", "", "2024-01-01", Nulla}});
         QCOMPARE(ModoDaTipi(LeggiTipi(stringa)), ModoPerData);
         QCOMPARE(VociTipo(LeggiTipi(stringa)), (QStringList{"Tutti", "", "Fattura"}));
+
+        // Two spellings of one type: one entry, and either finds both.
+        inserisci(stringa, {{"d.pdf", "CITTÀ", "1", "2024-01-02", "", "2024-01-02", Nulla},
+                            {"e.pdf", "Città", "1", "2024-01-03", "", "2024-01-03", Nulla}});
+        QCOMPARE(VociTipo(LeggiTipi(stringa)), (QStringList{"Tutti", "", "CITTÀ", "Fattura"}));
+        const Interrogazione q = QueryDocumenti(FinestraDocumenti::Ristampa, criteri(ModoPerData, QStringLiteral("città")));
+        Connessione c(stringa, Connessione::Accesso::SolaLettura);
+        QSqlQuery righe = c.Esegui(q.sql, q.parametri);
+        QStringList stampe;
+        while (righe.next())
+            stampe.append(righe.value(0).toString());
+        QCOMPARE(stampe, (QStringList{"d.pdf", "e.pdf"}));
     }
 };
 

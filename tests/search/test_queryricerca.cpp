@@ -1,6 +1,7 @@
 #include "ArchivioDiProva.h"
 #include "ConfrontoSenzaMaiuscole.h"
 #include "Connessione.h"
+#include "QueryPosta.h"
 #include "QueryRicerca.h"
 #include "RecordsetZoziror.h"
 #include "SchemaDatabase.h"
@@ -76,6 +77,12 @@ private slots:
             c.Esegui(QStringLiteral("INSERT INTO Posta (DataArchivio, Protocollo, tipo, Argomento, Mittente, Dest, Nota, Stampa) "
                                     "VALUES ('2024-03-01', ?, ?, ?, ?, ?, ?, ?)"),
                      {r.at(0), r.at(1), r.at(2), r.at(3), r.at(4), r.at(5), r.at(6)});
+        c.Esegui(QStringLiteral("INSERT INTO email (Id, Mittente, Oggetto, Data, Testo) VALUES "
+                                "(1, 'Comune', 'VERBALE DELLA CITTÀ', '2024-03-01', 'testo'), "
+                                "(2, 'Comune', 'verbale della citta', '2024-03-01', 'testo')"));
+        c.Esegui(QStringLiteral("INSERT INTO email (Id, NrBD, DataBD, NrLDV, DataLDV, RifMitt) VALUES "
+                                "(3, 'BD1', '2024-03-01', 'LDV1', '2024-03-01', 'Però-ÀB'), "
+                                "(4, 'BD2', '2024-03-01', 'LDV2', '2024-03-01', 'Pero-AB')"));
     }
 
     void casi_data()
@@ -261,6 +268,24 @@ private slots:
             trovati.append(rs.cella(r, colonna));
         trovati.sort();
         QCOMPARE(trovati, protocolli);
+    }
+
+    // The mail and transport filters compare letters the same way.
+    void postaETrasportiSenzaMaiuscole()
+    {
+        auto id = [this](const Interrogazione &q) {
+            const RecordsetZoziror rs = RecordsetZoziror::Apri(m_accenti, q.sql, q.parametri);
+            int colonna = 0;
+            while (rs.colonna(colonna).nome != QLatin1String("Id"))
+                ++colonna;
+            QStringList ids;
+            for (int r = 0; r < rs.numeroRighe(); ++r)
+                ids.append(rs.cella(r, colonna));
+            return ids;
+        };
+        QCOMPARE(id(QueryEmailFiltro(QStringLiteral("città"), QStringLiteral("2024"))), QStringList{"1"});
+        QCOMPARE(id(QueryTrasportiFiltro(QStringLiteral("2"), QStringLiteral("PERÒ-àb"), QStringLiteral("2024"))),
+                 QStringList{"3"});
     }
 
     // The lists give one entry for spellings that differ in case only, the
