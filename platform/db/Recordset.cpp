@@ -3,20 +3,11 @@
 #include "Connessione.h"
 
 #include <QDate>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
 namespace
 {
-sqlite3 *handleSqlite(const Connessione &connessione)
-{
-    const QVariant h = connessione.db().driver()->handle();
-    if (qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 *const *>(h.constData()))
-        throw Errore(ErroreDatabase, QStringLiteral("Connessione al database non disponibile."));
-    return *static_cast<sqlite3 *const *>(h.constData());
-}
-
 Errore erroreSqlite(sqlite3 *db)
 {
     return Errore(ErroreDatabase, QString::fromUtf8(sqlite3_errmsg(db)));
@@ -64,7 +55,7 @@ void lega(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &valori)
 
 Recordset::Recordset(Connessione &connessione, const QString &sql, const QVariantList &valori)
 {
-    sqlite3 *db = handleSqlite(connessione);
+    sqlite3 *db = connessione.handle();
     const QByteArray testo = sql.toUtf8();
     const char *resto = nullptr;
     if (sqlite3_prepare_v2(db, testo.constData(), int(testo.size()), &m_stmt, &resto) != SQLITE_OK)

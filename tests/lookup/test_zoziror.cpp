@@ -331,7 +331,7 @@ private slots:
         QTest::newRow("tabella inesistente") << QString() << "SELECT x FROM Manca" << "no such table";
         QTest::newRow("database inesistente") << CostruisciStringaConnessione(QStringLiteral("/nessuna/dati.mdb")) << SqlTre
                                               << "Impossibile trovare il file";
-        QTest::newRow("sola lettura") << QString() << "DELETE FROM Prove" << "sola lettura";
+        QTest::newRow("sola lettura") << QString() << "DELETE FROM Prove" << "non può modificare";
         QTest::newRow("valori mancanti") << QString() << "SELECT Codice FROM Prove WHERE Codice = ?" << "segnaposto";
         QTest::newRow("non una query") << QString() << "ATTACH DATABASE ':memory:' AS altro" << "non è una query";
         QTest::newRow("due istruzioni") << QString() << "SELECT Codice FROM Prove; SELECT 1" << "un'unica istruzione";
