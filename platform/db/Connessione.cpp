@@ -96,7 +96,8 @@ void Connessione::apri(const QString &percorso, Accesso accesso, bool crea)
         if (!prova.exec(QStringLiteral("PRAGMA schema_version")))
             throw erroreApertura(prova.lastError(), percorso);
         prova = QSqlQuery();
-        RegistraPiega(handle());
+        if (!RegistraPiega(handle()))
+            throw Errore(ErroreDatabase, QStringLiteral("Impossibile preparare la connessione al database '%1'.").arg(percorso));
         if (!soloLettura) {
             Esegui(QStringLiteral("PRAGMA journal_mode=DELETE"));
             Esegui(QStringLiteral("PRAGMA synchronous=FULL"));

@@ -77,9 +77,10 @@ void piega(sqlite3_context *contesto, int, sqlite3_value **argomenti)
 }
 } // namespace
 
-void RegistraPiega(sqlite3 *db)
+bool RegistraPiega(sqlite3 *db)
 {
     // DIRECTONLY: never callable from a trigger, view or index of the file.
-    sqlite3_create_function_v2(db, "piega", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
-                               piega, nullptr, nullptr, nullptr);
+    return sqlite3_create_function_v2(db, "piega", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                      piega, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
 }

@@ -22,4 +22,4 @@ QString Piega(QStringView testo);
 // Makes piega(x) callable on this connection. It exists only for the
 // statements of this program: it may not appear in the schema (an index,
 // trigger or view of dati.mdb), which another program must be able to use.
-void RegistraPiega(sqlite3 *db);
+bool RegistraPiega(sqlite3 *db);
