@@ -66,9 +66,10 @@ Punti successore(Punti p)
     return p;
 }
 
+// Never a null string: that would be bound as Null and match nothing.
 QString testo(const Punti &p)
 {
-    return QString::fromUcs4(p.constData(), p.size());
+    return p.isEmpty() ? QString(QLatin1String("")) : QString::fromUcs4(p.constData(), p.size());
 }
 
 QString segnaposti(qsizetype n)
