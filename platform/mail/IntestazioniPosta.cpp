@@ -1,0 +1,222 @@
+#include "IntestazioniPosta.h"
+
+#include "ErroriCasella.h"
+#include "Errore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+// Headers larger than this are not a mail message.
+constexpr qsizetype MassimoIntestazioni = 4 << 20;
+
+Errore NonLeggibile(const QString &posizione, const QString &motivo)
+{
+    return Errore(ErroriCasella::AccessoFallito, QStringLiteral("Impossibile leggere la casella di posta %1: %2")
+                                                    .arg(QDir::toNativeSeparators(posizione), motivo));
+}
+
+int ApriInLettura(const QString &file)
+{
+    return ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+QDateTime DaGDateTime(GDateTime *data)
+{
+    if (!data)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(data));
+}
+
+QString Testo(const char *testo)
+{
+    return testo ? QString::fromUtf8(testo) : QString();
+}
+
+void RiempiDaIntestazioni(GMimeMessage *messaggio, RiepilogoMessaggio &riepilogo)
+{
+    InternetAddressList *mittenti = g_mime_message_get_from(messaggio);
+    if (mittenti && internet_address_list_length(mittenti) > 0)
+        riepilogo.Mittente = NomeVisualizzato(internet_address_list_get_address(mittenti, 0));
+    riepilogo.Oggetto = Testo(g_mime_message_get_subject(messaggio));
+    if (!riepilogo.DataRicezione.isValid())
+        riepilogo.DataRicezione = DaGDateTime(g_mime_message_get_date(messaggio));
+}
+
+// The headers only: reading stops at the first empty line.
+QByteArray LeggiIntestazioni(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Errore(ErroriCasella::AccessoFallito, f.errorString());
+    QByteArray dati;
+    while (dati.size() < MassimoIntestazioni) {
+        const qsizetype da = std::max<qsizetype>(0, dati.size() - 3);
+        const QByteArray blocco = f.read(16384);
+        if (blocco.isEmpty())
+            break;
+        dati += blocco;
+        const qsizetype lf = dati.indexOf("\n\n", da);
+        const qsizetype crlf = dati.indexOf("\r\n\r\n", da);
+        if (lf >= 0 || crlf >= 0) {
+            dati.truncate(lf >= 0 && (crlf < 0 || lf < crlf) ? lf + 1 : crlf + 2);
+            break;
+        }
+    }
+    return dati + "\n";
+}
+
+OggettoGMime<GMimeMessage> MessaggioDaIntestazioni(const QByteArray &intestazioni)
+{
+    OggettoGMime<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(intestazioni.constData(), size_t(intestazioni.size())));
+    OggettoGMime<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    return OggettoGMime<GMimeMessage>(g_mime_parser_construct_message(parser.get(), nullptr));
+}
+
+// "1700000000.M1P2.host:2,S" was delivered at 1700000000.
+QDateTime DataConsegna(const QString &nome)
+{
+    bool ok = false;
+    const qint64 secondi = nome.section(QLatin1Char('.'), 0, 0).toLongLong(&ok);
+    return ok && secondi > 0 ? QDateTime::fromSecsSinceEpoch(secondi) : QDateTime();
+}
+
+// "From mario@example.com Thu Dec 17 08:00:00 2026": the last five fields.
+QDateTime DataRigaFrom(const char *riga)
+{
+    if (!riga)
+        return {};
+    const QStringList campi = QString::fromLatin1(riga).simplified().split(QLatin1Char(' '));
+    if (campi.size() < 6)
+        return {};
+    const QString data = campi.mid(campi.size() - 5).join(QLatin1Char(' '));
+    QDateTime risultato = QDateTime::fromString(data, QStringLiteral("ddd MMM d HH:mm:ss yyyy"));
+    return risultato.isValid() ? risultato : QDateTime();
+}
+
+bool LettoMbox(GMimeMessage *messaggio)
+{
+    const char *stato = g_mime_object_get_header(GMIME_OBJECT(messaggio), "Status");
+    if (stato && std::strchr(stato, 'R'))
+        return true;
+    const char *mozilla = g_mime_object_get_header(GMIME_OBJECT(messaggio), "X-Mozilla-Status");
+    if (mozilla) {
+        bool ok = false;
+        const uint bit = QByteArray(mozilla).trimmed().toUInt(&ok, 16);
+        if (ok && (bit & 0x0001))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+QString NomeVisualizzato(InternetAddress *indirizzo)
+{
+    if (!indirizzo)
+        return {};
+    const QString nome = Testo(internet_address_get_name(indirizzo)).trimmed();
+    if (!nome.isEmpty())
+        return nome;
+    if (INTERNET_ADDRESS_IS_MAILBOX(indirizzo))
+        return Testo(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(indirizzo)));
+    return {};
+}
+
+QList<RiepilogoMessaggio> ElencaMaildir(const QString &cartella)
+{
+    AvviaGMime();
+    QList<RiepilogoMessaggio> elenco;
+    for (const char *sotto : {"new", "cur"}) {
+        const QString percorso = cartella + QLatin1Char('/') + QLatin1String(sotto);
+        const QFileInfo info(percorso);
+        if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+            throw NonLeggibile(cartella, QStringLiteral("non è una cartella Maildir leggibile."));
+        const QFileInfoList file = QDir(percorso).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        const bool nuovi = qstrcmp(sotto, "new") == 0;
+        for (const QFileInfo &f : file) {
+            RiepilogoMessaggio riepilogo;
+            riepilogo.File = f.absoluteFilePath();
+            const QString nome = f.fileName();
+            const qsizetype informazioni = nome.indexOf(QLatin1String(":2,"));
+            riepilogo.NonLetto = nuovi || informazioni < 0 || !nome.mid(informazioni + 3).contains(QLatin1Char('S'));
+            riepilogo.DataRicezione = DataConsegna(nome);
+            QByteArray intestazioni;
+            try {
+                intestazioni = LeggiIntestazioni(riepilogo.File);
+            } catch (const Errore &) {
+                // Delivered or moved away by the mail client meanwhile.
+                continue;
+            }
+            if (const OggettoGMime<GMimeMessage> messaggio = MessaggioDaIntestazioni(intestazioni))
+                RiempiDaIntestazioni(messaggio.get(), riepilogo);
+            elenco.append(riepilogo);
+        }
+    }
+    return elenco;
+}
+
+QList<RiepilogoMessaggio> ElencaMbox(const QString &file)
+{
+    AvviaGMime();
+    const int fd = ApriInLettura(file);
+    if (fd < 0)
+        throw NonLeggibile(file, QString::fromLocal8Bit(std::strerror(errno)));
+    OggettoGMime<GMimeStream> stream(g_mime_stream_fs_new(fd));
+    OggettoGMime<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MBOX);
+    // Parts stay on the file: a fetch never holds attachments in memory.
+    g_mime_parser_set_persist_stream(parser.get(), TRUE);
+
+    QList<RiepilogoMessaggio> elenco;
+    while (!g_mime_parser_eos(parser.get())) {
+        const OggettoGMime<GMimeMessage> messaggio(g_mime_parser_construct_message(parser.get(), nullptr));
+        if (!messaggio)
+            break;
+        const gint64 marcatore = g_mime_parser_get_mbox_marker_offset(parser.get());
+        if (!elenco.isEmpty())
+            elenco.last().Fine = marcatore;
+        RiepilogoMessaggio riepilogo;
+        riepilogo.File = file;
+        riepilogo.Inizio = g_mime_parser_get_headers_begin(parser.get());
+        char *riga = g_mime_parser_get_mbox_marker(parser.get());
+        riepilogo.DataRicezione = DataRigaFrom(riga);
+        g_free(riga);
+        riepilogo.NonLetto = !LettoMbox(messaggio.get());
+        RiempiDaIntestazioni(messaggio.get(), riepilogo);
+        elenco.append(riepilogo);
+    }
+    if (elenco.isEmpty() && QFileInfo(file).size() > 0) {
+        char inizio[5] = {};
+        const qint64 letti = ::pread(fd, inizio, sizeof inizio, 0);
+        if (letti != sizeof inizio || std::memcmp(inizio, "From ", 5) != 0)
+            throw NonLeggibile(file, QStringLiteral("il file non è una casella di posta mbox."));
+    }
+    return elenco;
+}
+
+OggettoGMime<GMimeMessage> ApriMessaggio(const RiepilogoMessaggio &riepilogo)
+{
+    AvviaGMime();
+    const int fd = ApriInLettura(riepilogo.File);
+    if (fd < 0)
+        throw Errore(ErroriCasella::Generico, QStringLiteral("Impossibile leggere il messaggio %1: %2")
+                                                  .arg(QDir::toNativeSeparators(riepilogo.File),
+                                                       QString::fromLocal8Bit(std::strerror(errno))));
+    OggettoGMime<GMimeStream> stream(g_mime_stream_fs_new_with_bounds(fd, riepilogo.Inizio, riepilogo.Fine));
+    OggettoGMime<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    g_mime_parser_set_persist_stream(parser.get(), TRUE);
+    OggettoGMime<GMimeMessage> messaggio(g_mime_parser_construct_message(parser.get(), nullptr));
+    if (!messaggio)
+        throw Errore(ErroriCasella::Generico, QStringLiteral("Il messaggio %1 non è leggibile.")
+                                                  .arg(QDir::toNativeSeparators(riepilogo.File)));
+    return messaggio;
+}

@@ -1,0 +1,203 @@
+#include "LetturaMessaggio.h"
+
+#include "ErroriCasella.h"
+#include "Errore.h"
+#include "IntestazioniPosta.h"
+#include "NomeAllegato.h"
+#include "TestoMime.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+struct PartiMessaggio
+{
+    GMimeObject *testo = nullptr;
+    GMimeObject *html = nullptr;
+    QList<GMimeObject *> allegati;
+};
+
+bool TipoTesto(GMimeObject *parte, const char *sottotipo)
+{
+    GMimeContentType *tipo = g_mime_object_get_content_type(parte);
+    return tipo && g_mime_content_type_is_type(tipo, "text", sottotipo);
+}
+
+void Visita(GMimeObject *parte, PartiMessaggio &parti)
+{
+    if (GMIME_IS_MULTIPART(parte)) {
+        GMimeMultipart *multipart = GMIME_MULTIPART(parte);
+        const int quante = g_mime_multipart_get_count(multipart);
+        for (int i = 0; i < quante; ++i)
+            Visita(g_mime_multipart_get_part(multipart, i), parti);
+    } else if (GMIME_IS_MESSAGE_PART(parte)) {
+        parti.allegati.append(parte);
+    } else if (GMIME_IS_PART(parte)) {
+        GMimeContentDisposition *disposizione = g_mime_object_get_content_disposition(parte);
+        const bool allegato = disposizione && g_mime_content_disposition_is_attachment(disposizione);
+        if (!allegato && !parti.testo && TipoTesto(parte, "plain"))
+            parti.testo = parte;
+        else if (!allegato && !parti.html && TipoTesto(parte, "html"))
+            parti.html = parte;
+        else
+            parti.allegati.append(parte);
+    }
+}
+
+QByteArray ContenutoDecodificato(GMimeObject *parte)
+{
+    GMimeDataWrapper *contenuto = g_mime_part_get_content(GMIME_PART(parte));
+    if (!contenuto)
+        return {};
+    OggettoGMime<GMimeStream> memoria(g_mime_stream_mem_new());
+    g_mime_data_wrapper_write_to_stream(contenuto, memoria.get());
+    GByteArray *byte = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memoria.get()));
+    return QByteArray(reinterpret_cast<const char *>(byte->data), qsizetype(byte->len));
+}
+
+QString TestoParte(GMimeObject *parte)
+{
+    const char *charset = g_mime_object_get_content_type_parameter(parte, "charset");
+    QString testo = DecodificaTesto(ContenutoDecodificato(parte), QByteArray(charset ? charset : ""));
+    testo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return testo;
+}
+
+void AggiungiDestinatari(InternetAddressList *lista, TipoDestinatario tipo, QList<DestinatarioPosta> &destinatari)
+{
+    if (!lista)
+        return;
+    const int quanti = internet_address_list_length(lista);
+    for (int i = 0; i < quanti; ++i) {
+        InternetAddress *indirizzo = internet_address_list_get_address(lista, i);
+        if (INTERNET_ADDRESS_IS_GROUP(indirizzo)) {
+            AggiungiDestinatari(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(indirizzo)), tipo, destinatari);
+            continue;
+        }
+        DestinatarioPosta destinatario;
+        destinatario.Tipo = tipo;
+        destinatario.Nome = NomeVisualizzato(indirizzo);
+        if (INTERNET_ADDRESS_IS_MAILBOX(indirizzo))
+            destinatario.Indirizzo =
+                QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(indirizzo)));
+        destinatari.append(destinatario);
+    }
+}
+
+// A name for a part that gives none, from its type.
+QString EstensioneDelTipo(GMimeObject *parte)
+{
+    static const QHash<QString, QString> estensioni = {
+        {QStringLiteral("application/pdf"), QStringLiteral(".pdf")},
+        {QStringLiteral("image/jpeg"), QStringLiteral(".jpg")},
+        {QStringLiteral("image/png"), QStringLiteral(".png")},
+        {QStringLiteral("image/gif"), QStringLiteral(".gif")},
+        {QStringLiteral("image/tiff"), QStringLiteral(".tif")},
+        {QStringLiteral("text/plain"), QStringLiteral(".txt")},
+        {QStringLiteral("text/html"), QStringLiteral(".html")},
+        {QStringLiteral("text/calendar"), QStringLiteral(".ics")},
+        {QStringLiteral("application/zip"), QStringLiteral(".zip")},
+    };
+    GMimeContentType *tipo = g_mime_object_get_content_type(parte);
+    if (!tipo)
+        return {};
+    char *mime = g_mime_content_type_get_mime_type(tipo);
+    const QString chiave = QString::fromUtf8(mime).toLower();
+    g_free(mime);
+    return estensioni.value(chiave);
+}
+
+QString NomeDellaParte(GMimeObject *parte)
+{
+    if (GMIME_IS_MESSAGE_PART(parte)) {
+        const char *dato = g_mime_object_get_content_disposition_parameter(parte, "filename");
+        QString nome = dato ? QString::fromUtf8(dato) : QString();
+        GMimeMessage *interno = g_mime_message_part_get_message(GMIME_MESSAGE_PART(parte));
+        if (nome.isEmpty() && interno && g_mime_message_get_subject(interno)) {
+            // A subject is text, not a path: "Ordine 5/2006" keeps both parts.
+            nome = QString::fromUtf8(g_mime_message_get_subject(interno));
+            nome.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+        }
+        if (NomeAllegato(nome) == QLatin1String("allegato"))
+            nome = QStringLiteral("messaggio");
+        if (!nome.endsWith(QLatin1String(".eml"), Qt::CaseInsensitive))
+            nome += QStringLiteral(".eml");
+        return NomeAllegato(nome);
+    }
+    const char *dato = g_mime_part_get_filename(GMIME_PART(parte));
+    const QString nome = dato ? QString::fromUtf8(dato) : QString();
+    const QString sicuro = NomeAllegato(nome);
+    return sicuro == QLatin1String("allegato") ? NomeAllegato(sicuro + EstensioneDelTipo(parte)) : sicuro;
+}
+
+Errore ScritturaFallita(const QString &nome, int numeroErrore)
+{
+    return Errore(numeroErrore == ENOSPC || numeroErrore == EDQUOT || numeroErrore == EFBIG ? ErroriCasella::DiscoPieno
+                                                                                            : ErroriCasella::Generico,
+                  QStringLiteral("Impossibile salvare l'allegato %1: %2")
+                      .arg(nome, QString::fromLocal8Bit(std::strerror(numeroErrore))));
+}
+
+// Streams the part (decoded) or the attached message to a new file.
+void ScriviParte(GMimeObject *parte, const QString &percorso, const QString &nome)
+{
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw ScritturaFallita(nome, errno);
+    OggettoGMime<GMimeStream> uscita(g_mime_stream_fs_new(fd));
+    gint64 scritti = 0;
+    errno = 0;
+    if (GMIME_IS_MESSAGE_PART(parte)) {
+        GMimeMessage *interno = g_mime_message_part_get_message(GMIME_MESSAGE_PART(parte));
+        if (interno)
+            scritti = g_mime_object_write_to_stream(GMIME_OBJECT(interno), nullptr, uscita.get());
+    } else if (GMimeDataWrapper *contenuto = g_mime_part_get_content(GMIME_PART(parte))) {
+        scritti = g_mime_data_wrapper_write_to_stream(contenuto, uscita.get());
+    }
+    if (scritti < 0 || g_mime_stream_flush(uscita.get()) != 0 || g_mime_stream_close(uscita.get()) != 0)
+        throw ScritturaFallita(nome, errno ? errno : EIO);
+}
+} // namespace
+
+ContenutoMessaggio LeggiMessaggio(const RiepilogoMessaggio &riepilogo, const QString &cartellaAllegati)
+{
+    const OggettoGMime<GMimeMessage> messaggio = ApriMessaggio(riepilogo);
+    ContenutoMessaggio contenuto;
+    AggiungiDestinatari(g_mime_message_get_addresses(messaggio.get(), GMIME_ADDRESS_TYPE_TO),
+                        TipoDestinatario::Principale, contenuto.Destinatari);
+    AggiungiDestinatari(g_mime_message_get_addresses(messaggio.get(), GMIME_ADDRESS_TYPE_CC), TipoDestinatario::Copia,
+                        contenuto.Destinatari);
+    AggiungiDestinatari(g_mime_message_get_addresses(messaggio.get(), GMIME_ADDRESS_TYPE_BCC),
+                        TipoDestinatario::CopiaNascosta, contenuto.Destinatari);
+
+    PartiMessaggio parti;
+    if (GMimeObject *corpo = g_mime_message_get_mime_part(messaggio.get()))
+        Visita(corpo, parti);
+    if (parti.testo)
+        contenuto.Testo = TestoParte(parti.testo);
+    else if (parti.html)
+        contenuto.Testo = TestoDaHtml(TestoParte(parti.html));
+
+    if (cartellaAllegati.isEmpty())
+        return contenuto;
+    for (qsizetype i = 0; i < parti.allegati.size(); ++i) {
+        AllegatoPosta allegato;
+        allegato.Nome = NomeDellaParte(parti.allegati[i]);
+        // A folder per attachment: two parts of one name never meet.
+        const QString cartella = cartellaAllegati + QLatin1Char('/') + QString::number(i + 1);
+        if (::mkdir(QFile::encodeName(cartella).constData(), 0700) != 0)
+            throw ScritturaFallita(allegato.Nome, errno);
+        allegato.Percorso = cartella + QLatin1Char('/') + allegato.Nome;
+        ScriviParte(parti.allegati[i], allegato.Percorso, allegato.Nome);
+        contenuto.Allegati.append(allegato);
+    }
+    return contenuto;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// One message as a fetch lists it: what its headers say and where it lies.
+struct RiepilogoMessaggio
+{
+    QDateTime DataRicezione; // invalid when the message gives none
+    QString Mittente;        // the display name, else the address
+    QString Oggetto;
+    bool NonLetto = true;
+    QString File;      // the Maildir file, or the mbox file
+    qint64 Inizio = 0; // mbox: where the message's headers begin
+    qint64 Fine = -1;  // mbox: where the next message begins; -1 the end of the file
+};
+
+// Recipient kinds as the messages control numbers them.
+enum class TipoDestinatario { Principale = 1, Copia = 2, CopiaNascosta = 3 };
+
+struct DestinatarioPosta
+{
+    TipoDestinatario Tipo = TipoDestinatario::Principale;
+    QString Nome; // the display name, else the address
+    QString Indirizzo;
+};
+
+struct AllegatoPosta
+{
+    QString Nome;     // a single file name, never a path
+    QString Percorso; // the file it was saved to
+};
+
+// A message read whole.
+struct ContenutoMessaggio
+{
+    QString Testo;
+    QList<DestinatarioPosta> Destinatari;
+    QList<AllegatoPosta> Allegati; // empty unless a folder was given to save them
+};

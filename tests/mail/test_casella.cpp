@@ -1,0 +1,393 @@
+#include "CasellaDiProva.h"
+#include "CasellaPosta.h"
+#include "CartellaPrivata.h"
+#include "ErroriCasella.h"
+#include "Errore.h"
+#include "LetturaMessaggio.h"
+#include "NomeAllegato.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <climits>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(CasellaDiProva::Tipo)
+
+namespace
+{
+using Tipo = CasellaDiProva::Tipo;
+
+void aggiungiTipi()
+{
+    QTest::addColumn<CasellaDiProva::Tipo>("tipo");
+    QTest::newRow("Maildir") << Tipo::Maildir;
+    QTest::newRow("mbox") << Tipo::Mbox;
+}
+
+QByteArray contenuto(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<mancante>");
+}
+
+// Every entry below cartella, relative to it.
+QStringList voci(const QString &cartella)
+{
+    QStringList elenco;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        elenco.append(QDir(cartella).relativeFilePath(it.next()));
+    elenco.sort();
+    return elenco;
+}
+} // namespace
+
+class TestCasella : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nonLettiETutti_data() { aggiungiTipi(); }
+    void nonLettiETutti()
+    {
+        QFETCH(CasellaDiProva::Tipo, tipo);
+        CasellaDiProva casella(tipo);
+        casella.aggiungi(MessaggioDiProva("a@example.com", "primo", "uno"), false, 1141200000);
+        casella.aggiungi(MessaggioDiProva("b@example.com", "secondo", "due"), true, 1141300000);
+        casella.aggiungi(MessaggioDiProva("c@example.com", "terzo", "tre"), false, 1141100000);
+        const QByteArray prima = casella.impronta();
+
+        CasellaPosta posta;
+        posta.SignOn(casella.posizione());
+        QVERIFY(posta.SessionID() != 0);
+        posta.Fetch();
+        // The oldest first, only the unread.
+        QCOMPARE(posta.MsgCount(), 2);
+        QCOMPARE(posta.Messaggio(0).Oggetto, QStringLiteral("terzo"));
+        QCOMPARE(posta.Messaggio(1).Oggetto, QStringLiteral("primo"));
+        posta.FetchUnreadOnly = false;
+        posta.Fetch();
+        QCOMPARE(posta.MsgCount(), 3);
+        QCOMPARE(posta.Messaggio(2).Oggetto, QStringLiteral("secondo"));
+        QCOMPARE(posta.Messaggio(2).DataRicezione, QDateTime::fromSecsSinceEpoch(1141300000));
+        QCOMPARE(casella.impronta(), prima);
+        posta.SignOff();
+        QCOMPARE(posta.SessionID(), 0);
+        QCOMPARE(posta.MsgCount(), 0);
+    }
+
+    // Maildir flags and the mbox status headers of the usual clients.
+    void statiDiLettura_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QByteArray>("intestazioni");
+        QTest::addColumn<bool>("nonLetto");
+        QTest::newRow("new") << "new/1.M1.h" << QByteArray() << true;
+        QTest::newRow("cur senza informazioni") << "cur/1.M1.h" << QByteArray() << true;
+        QTest::newRow("cur risposto") << "cur/1.M1.h:2,RF" << QByteArray() << true;
+        QTest::newRow("cur visto") << "cur/1.M1.h:2,FS" << QByteArray() << false;
+        QTest::newRow("mbox vecchio") << "" << QByteArray("Status: O\n") << true;
+        QTest::newRow("mbox letto") << "" << QByteArray("Status: RO\n") << false;
+        QTest::newRow("mozilla letto") << "" << QByteArray("X-Mozilla-Status: 0001\n") << false;
+        QTest::newRow("mozilla non letto") << "" << QByteArray("X-Mozilla-Status: 0000\n") << true;
+    }
+    void statiDiLettura()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QByteArray, intestazioni);
+        QFETCH(bool, nonLetto);
+        QTemporaryDir dir;
+        const QByteArray messaggio = MessaggioDiProva("a@example.com", "stato", "x", {}, intestazioni);
+        QString posizione;
+        if (nome.isEmpty()) {
+            posizione = dir.filePath(QStringLiteral("mbox"));
+            QFile f(posizione);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("From a@example.com Wed Mar  1 09:00:00 2006\n" + messaggio + "\n");
+        } else {
+            posizione = dir.path();
+            QDir(posizione).mkpath(QStringLiteral("cur"));
+            QDir(posizione).mkpath(QStringLiteral("new"));
+            QFile f(dir.filePath(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(messaggio);
+        }
+        CasellaPosta posta;
+        posta.SignOn(posizione);
+        posta.FetchUnreadOnly = false;
+        posta.Fetch();
+        QCOMPARE(posta.MsgCount(), 1);
+        QCOMPARE(posta.Messaggio(0).NonLetto, nonLetto);
+    }
+
+    void campiDecodificati_data() { aggiungiTipi(); }
+    void campiDecodificati()
+    {
+        QFETCH(CasellaDiProva::Tipo, tipo);
+        CasellaDiProva casella(tipo);
+        casella.aggiungi(MessaggioDiProva("=?UTF-8?Q?Societ=C3=A0_d'Amico?= <info@example.com>",
+                                          "=?ISO-8859-1?Q?Fattura_n=B0_12_=22urgente=22?=", "testo"),
+                         false, 1141203600);
+        casella.aggiungi(MessaggioDiProva("solo@example.com", "senza nome", "testo"), false, 1141203700);
+        CasellaPosta posta;
+        posta.SignOn(casella.posizione());
+        posta.Fetch();
+        QCOMPARE(posta.MsgCount(), 2);
+        posta.setMsgIndex(0);
+        QCOMPARE(posta.MsgOrigDisplayName(), QStringLiteral("Società d'Amico"));
+        QCOMPARE(posta.MsgSubject(), QStringLiteral("Fattura n° 12 \"urgente\""));
+        QCOMPARE(posta.MsgDateReceived(), QDateTime::fromSecsSinceEpoch(1141203600));
+        posta.setMsgIndex(1);
+        QCOMPARE(posta.MsgOrigDisplayName(), QStringLiteral("solo@example.com"));
+
+        const ContenutoMessaggio letto = LeggiMessaggio(posta.Messaggio(0));
+        QCOMPARE(letto.Destinatari.size(), 3);
+        QCOMPARE(letto.Destinatari[0].Nome, QStringLiteral("Ufficio"));
+        QCOMPARE(letto.Destinatari[1].Nome, QStringLiteral("Rossi, Anna"));
+        QCOMPARE(letto.Destinatari[2].Tipo, TipoDestinatario::Copia);
+        QCOMPARE(letto.Destinatari[2].Nome, QStringLiteral("copia@example.com"));
+    }
+
+    // Without a delivery time the Date header gives the received date; a
+    // message with no valid date has none.
+    void dataDaIntestazione()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("cur"));
+        QDir(dir.path()).mkpath(QStringLiteral("new"));
+        QFile a(dir.filePath(QStringLiteral("new/senza-tempo")));
+        QVERIFY(a.open(QIODevice::WriteOnly));
+        a.write(MessaggioDiProva("a@example.com", "datato", "x"));
+        a.close();
+        QFile b(dir.filePath(QStringLiteral("new/anche-senza")));
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.write("From: b@example.com\nSubject: senza data\nDate: quando capita\n\nx\n");
+        b.close();
+        CasellaPosta posta;
+        posta.SignOn(dir.path());
+        posta.Fetch();
+        QCOMPARE(posta.MsgCount(), 2);
+        QVERIFY(!posta.Messaggio(0).DataRicezione.isValid());
+        QCOMPARE(posta.Messaggio(1).DataRicezione, QDateTime(QDate(2006, 3, 1), QTime(8, 0), Qt::UTC));
+    }
+
+    void testoDelMessaggio_data()
+    {
+        QTest::addColumn<QByteArray>("parte");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("latin1 quoted-printable")
+            << QByteArray("Content-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n"
+                          "Perch=E8 no=3F\n")
+            << "Perchè no?";
+        QTest::newRow("8 bit UTF-8 non dichiarato")
+            << QByteArray("Content-Type: text/plain\nContent-Transfer-Encoding: 8bit\n\nCittà \xe2\x82\xac\n") << "Città €";
+        QTest::newRow("8 bit windows-1252 non dichiarato")
+            << QByteArray("Content-Type: text/plain\nContent-Transfer-Encoding: 8bit\n\nCitt\xe0 \x80 \x93x\x94\n")
+            << "Città € “x”";
+        QTest::newRow("charset sconosciuto")
+            << QByteArray("Content-Type: text/plain; charset=x-inventato\n\nCitt\xc3\xa0\n") << "Città";
+        QTest::newRow("solo HTML")
+            << QByteArray("Content-Type: text/html; charset=utf-8\n\n<html><head><style>p{}</style></head><body>"
+                          "<p>Buongiorno&nbsp;<b>Anna</b>,</p><p>l&#39;ordine &amp; la\nbolla.<br>Saluti</p></body></html>\n")
+            << "Buongiorno Anna,\n\nl'ordine & la bolla.\nSaluti";
+        QTest::newRow("testo e HTML alternativi")
+            << QByteArray("Content-Type: multipart/alternative; boundary=b\n\n--b\nContent-Type: text/plain\n\nsemplice\n"
+                          "--b\nContent-Type: text/html\n\n<p>ricco</p>\n--b--\n")
+            << "semplice";
+    }
+    void testoDelMessaggio()
+    {
+        QFETCH(QByteArray, parte);
+        QFETCH(QString, atteso);
+        CasellaDiProva casella(Tipo::Maildir);
+        casella.aggiungi("From: a@example.com\nSubject: t\nMIME-Version: 1.0\n" + parte);
+        CasellaPosta posta;
+        posta.SignOn(casella.posizione());
+        posta.Fetch();
+        QTemporaryDir allegati;
+        const ContenutoMessaggio letto = LeggiMessaggio(posta.Messaggio(0), allegati.path());
+        QCOMPARE(letto.Testo.trimmed(), atteso);
+        // The body's parts are no attachments.
+        QCOMPARE(letto.Allegati.size(), 0);
+    }
+
+    // Names from a message never leave the private folder, whatever they say.
+    void nomiOstili_data()
+    {
+        QTest::addColumn<QByteArray>("parametro");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("risalita") << QByteArray("filename=\"../../../etc/passwd\"") << "passwd";
+        QTest::newRow("assoluto") << QByteArray("filename=\"/tmp/assoluto.pdf\"") << "assoluto.pdf";
+        QTest::newRow("barra rovescia") << QByteArray("filename=\"C:\\\\dati\\\\f.pdf\"") << "f.pdf";
+        QTest::newRow("solo punti") << QByteArray("filename=\"..\"") << "allegato";
+        QTest::newRow("vuoto") << QByteArray("filename=\"\"") << "allegato";
+        QTest::newRow("nascosto") << QByteArray("filename=\".bashrc\"") << "bashrc";
+        QTest::newRow("controlli") << QByteArray("filename=\"a\tb\x01.pdf\"") << "ab.pdf";
+        QTest::newRow("parola codificata") << QByteArray("filename=\"=?UTF-8?B?Li4vY2l0dMOgLnBkZg==?=\"") << "città.pdf";
+        QTest::newRow("RFC 2231") << QByteArray("filename*=UTF-8''%2E%2E%2Fperch%C3%A8%00.pdf") << "perchè";
+        QTest::newRow("RFC 2231 a pezzi") << QByteArray("filename*0=\"lungo \"; filename*1=\"nome.pdf\"") << "lungo nome.pdf";
+    }
+    void nomiOstili()
+    {
+        QFETCH(QByteArray, parametro);
+        QFETCH(QString, nome);
+        CasellaDiProva casella(Tipo::Mbox);
+        casella.aggiungi(MessaggioDiProva("a@example.com", "ostile", "x", {{parametro, "dati"}, {parametro, "altri"}}));
+        CasellaPosta posta;
+        posta.SignOn(casella.posizione());
+        posta.Fetch();
+        QTemporaryDir radice;
+        {
+            const QString privata = radice.filePath(QStringLiteral("privata"));
+            QVERIFY(QDir().mkdir(privata));
+            const ContenutoMessaggio letto = LeggiMessaggio(posta.Messaggio(0), privata);
+            QCOMPARE(letto.Allegati.size(), 2);
+            // Two parts of one name: two files, neither overwritten.
+            QCOMPARE(letto.Allegati[0].Nome, nome);
+            QCOMPARE(letto.Allegati[1].Nome, nome);
+            QCOMPARE(contenuto(letto.Allegati[0].Percorso), QByteArray("dati"));
+            QCOMPARE(contenuto(letto.Allegati[1].Percorso), QByteArray("altri"));
+            QCOMPARE(voci(radice.path()), (QStringList{QStringLiteral("privata"), QStringLiteral("privata/1"),
+                                                      QStringLiteral("privata/1/") + nome, QStringLiteral("privata/2"),
+                                                      QStringLiteral("privata/2/") + nome}));
+        }
+    }
+
+    void nomiTroppoLunghi()
+    {
+        const QString lungo = QString(300, QLatin1Char('a')) + QStringLiteral(".pdf");
+        const QString nome = NomeAllegato(lungo);
+        QVERIFY(nome.toUtf8().size() <= NAME_MAX);
+        QVERIFY(nome.endsWith(QLatin1String(".pdf")));
+        const QString accentato = NomeAllegato(QString(200, QChar(0x00e8)) + QStringLiteral(".pdf"));
+        QVERIFY(accentato.toUtf8().size() <= NAME_MAX);
+        QVERIFY(accentato.endsWith(QLatin1String(".pdf")));
+        // An extension the archive name could not hold is no extension.
+        const QString estensione = NomeAllegato(QStringLiteral("a.b.") + QString(250, QLatin1Char('x')));
+        QVERIFY(!estensione.contains(QLatin1Char('.')));
+        QVERIFY(estensione.toUtf8().size() <= NAME_MAX);
+    }
+
+    void messaggioAllegatoComeEml()
+    {
+        CasellaDiProva casella(Tipo::Maildir);
+        casella.aggiungi("From: a@example.com\nSubject: inoltro\nMIME-Version: 1.0\n"
+                         "Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\nvedi sotto\n"
+                         "--b\nContent-Type: message/rfc822\n\nFrom: c@example.com\nSubject: Ordine 5/2006\n\noriginale\n"
+                         "--b\nContent-Type: image/png\n\nPNG\n--b--\n");
+        CasellaPosta posta;
+        posta.SignOn(casella.posizione());
+        posta.Fetch();
+        QTemporaryDir allegati;
+        const ContenutoMessaggio letto = LeggiMessaggio(posta.Messaggio(0), allegati.path());
+        QCOMPARE(letto.Testo.trimmed(), QStringLiteral("vedi sotto"));
+        QCOMPARE(letto.Allegati.size(), 2);
+        QCOMPARE(letto.Allegati[0].Nome, QStringLiteral("Ordine 5_2006.eml"));
+        QVERIFY(contenuto(letto.Allegati[0].Percorso).contains("Subject: Ordine 5/2006"));
+        QCOMPARE(letto.Allegati[1].Nome, QStringLiteral("allegato.png"));
+    }
+
+    // Broken messages are read as far as they go; nothing crashes, nothing
+    // is written outside the folder.
+    void messaggiMalformati_data()
+    {
+        QTest::addColumn<QByteArray>("messaggio");
+        QTest::addColumn<bool>("leggibile");
+        QTest::newRow("confine mancante")
+            << QByteArray("From: a@example.com\nSubject: x\nContent-Type: multipart/mixed\n\n--b\n\nciao\n") << true;
+        QTest::newRow("confine sbagliato")
+            << QByteArray("From: a@example.com\nSubject: x\nContent-Type: multipart/mixed; boundary=zzz\n\n--b\n"
+                          "Content-Type: text/plain\n\nciao\n--b--\n") << true;
+        QTest::newRow("base64 tagliato")
+            << QByteArray("From: a@example.com\nSubject: x\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
+                          "Content-Type: application/pdf; name=t.pdf\nContent-Transfer-Encoding: base64\n\nJVBERi0xLj") << true;
+        QTest::newRow("senza intestazioni") << QByteArray("solo testo\nsenza nulla\n") << false;
+        QTest::newRow("vuoto") << QByteArray() << false;
+    }
+    void messaggiMalformati()
+    {
+        QFETCH(QByteArray, messaggio);
+        QFETCH(bool, leggibile);
+        CasellaDiProva casella(Tipo::Maildir);
+        casella.aggiungi(messaggio);
+        const QByteArray prima = casella.impronta();
+        CasellaPosta posta;
+        posta.SignOn(casella.posizione());
+        posta.Fetch();
+        QCOMPARE(posta.MsgCount(), 1);
+        QTemporaryDir radice;
+        const QString privata = radice.filePath(QStringLiteral("p"));
+        QVERIFY(QDir().mkdir(privata));
+        try {
+            const ContenutoMessaggio letto = LeggiMessaggio(posta.Messaggio(0), privata);
+            QVERIFY(leggibile);
+            for (const AllegatoPosta &a : letto.Allegati)
+                QVERIFY(QFileInfo(a.Percorso).canonicalFilePath().startsWith(QFileInfo(privata).canonicalFilePath() + '/'));
+        } catch (const Errore &e) {
+            // Refused with a message, never half read.
+            QVERIFY(!leggibile);
+            QCOMPARE(e.Numero(), ErroriCasella::Generico);
+        }
+        QCOMPARE(voci(radice.path()).filter(QStringLiteral("/")).filter(QRegularExpression(QStringLiteral("^(?!p/)"))),
+                 QStringList());
+        QCOMPARE(casella.impronta(), prima);
+    }
+
+    void posizioniNonLeggibili_data()
+    {
+        QTest::addColumn<QString>("quale");
+        QTest::newRow("vuota") << "";
+        QTest::newRow("assente") << "assente";
+        QTest::newRow("cartella qualsiasi") << "cartella";
+        QTest::newRow("file non mbox") << "testo";
+    }
+    void posizioniNonLeggibili()
+    {
+        QFETCH(QString, quale);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("cartella"));
+        QFile f(dir.filePath(QStringLiteral("testo")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("non sono posta\n");
+        f.close();
+        CasellaPosta posta;
+        try {
+            posta.SignOn(quale.isEmpty() ? QString() : dir.filePath(quale));
+            posta.Fetch();
+            QFAIL("accepted");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), ErroriCasella::AccessoFallito);
+        }
+    }
+
+    // The private folder is 0700 and goes with everything in it; one that a
+    // killed run left behind goes with the next.
+    void cartellaPrivata()
+    {
+        const QString abbandonata = QDir::tempPath() + QStringLiteral("/dossarin-allegati-999999999-abcdef");
+        QVERIFY(QDir().mkpath(abbandonata + QStringLiteral("/1")));
+        QString percorso;
+        {
+            CartellaPrivata cartella;
+            percorso = cartella.percorso();
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(percorso).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, 0700u);
+            QVERIFY(QDir().mkpath(percorso + QStringLiteral("/1")));
+            QFile f(percorso + QStringLiteral("/1/a.pdf"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(!QFileInfo::exists(abbandonata));
+        }
+        QVERIFY(!QFileInfo::exists(percorso));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCasella)
+#include "test_casella.moc"
