@@ -13,6 +13,7 @@ inline constexpr qint64 DocumentoNellArchivio = 1005;
 inline constexpr qint64 FileArchivioOccupato = 1006;
 inline constexpr qint64 NomeDocumentoNonValido = 1007;
 inline constexpr qint64 ProtocolloGiaAssegnato = 1008;
+inline constexpr qint64 DatiTrasportoMancanti = 1009;
 
 // File errors, numbered as the run-time errors users of the program know.
 inline constexpr qint64 FileNonTrovato = 53;

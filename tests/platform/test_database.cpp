@@ -89,6 +89,8 @@ private slots:
         QVERIFY(colonne(c, QStringLiteral("anagrafica")).contains(QStringLiteral("CLFR")));
         QCOMPARE(colonne(c, QStringLiteral("Protocollo")), (QStringList{QStringLiteral("Numero"), QStringLiteral("anno")}));
         QCOMPARE(colonne(c, QStringLiteral("email")).size(), 11);
+        QVERIFY(c.Esegui(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND tbl_name = 'email' "
+                                        "AND sql LIKE '%(Data)'")).next());
         QVERIFY_THROWS_EXCEPTION(Errore, CreaDatabase(p));
     }
 
@@ -111,6 +113,8 @@ private slots:
             QVERIFY2(posta.count(QLatin1String(col)) == 1, col);
         QVERIFY(colonne(c, QStringLiteral("anagrafica")).contains(QStringLiteral("CLFR")));
         QCOMPARE(colonne(c, QStringLiteral("email")).size(), 11);
+        QVERIFY(c.Esegui(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND tbl_name = 'email' "
+                                        "AND sql LIKE '%(Data)'")).next());
         QSqlQuery q = c.Esegui(QStringLiteral("SELECT COUNT(*) FROM Protocollo"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);

@@ -1,0 +1,281 @@
+#include "ArchiviazioneMail.h"
+#include "BancoArchiviazione.h"
+#include "CasellaDiProva.h"
+#include "CasellaPosta.h"
+#include "Connessione.h"
+#include "ErroriArchiviazione.h"
+#include "LimiteDimensioneFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+using Tipo = CasellaDiProva::Tipo;
+
+QByteArray contenuto(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The folders of attachments this process has left in the temporary folder.
+QStringList cartelleAllegati()
+{
+    return QDir(QDir::tempPath())
+        .entryList({QStringLiteral("dossarin-allegati-%1-*").arg(QCoreApplication::applicationPid())}, QDir::Dirs);
+}
+
+// The rows of a query, each as its columns joined with "|" (Null as "<null>").
+QStringList righe(const BancoArchiviazione &banco, const QString &sql)
+{
+    Connessione c(banco.stringa(), Connessione::Accesso::SolaLettura);
+    QSqlQuery q = c.Esegui(sql);
+    QStringList elenco;
+    while (q.next()) {
+        QStringList campi;
+        for (int i = 0; i < q.record().count(); ++i)
+            campi.append(q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        elenco.append(campi.join(QLatin1Char('|')));
+    }
+    return elenco;
+}
+
+struct Scenario
+{
+    CasellaDiProva casella{Tipo::Maildir};
+    CasellaPosta posta;
+
+    void apri()
+    {
+        posta.SignOn(casella.posizione());
+        posta.FetchUnreadOnly = false;
+        posta.Fetch();
+    }
+};
+} // namespace
+
+class TestArchiviazioneMail : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void treAllegatiConIdAlto()
+    {
+        BancoArchiviazione banco;
+        // Ids above 16 bits link as they are.
+        banco.esegui(QStringLiteral("INSERT INTO email (Id, NrBD) VALUES (40000, 'vecchio')"));
+        Scenario s;
+        s.casella.aggiungi(MessaggioDiProva("\"d'Amico, Srl\" <info@example.com>", "Ordine \"urgente\"", "Buongiorno",
+                                            {{"filename=\"ordine.pdf\"", "PDF1"},
+                                             {"filename=\"foto.JPG\"", "JPG"},
+                                             {"filename=\"note\"", "senza estensione"}}));
+        const QByteArray prima = s.casella.impronta();
+        s.apri();
+        Connessione c(banco.stringa());
+        const EsitoMessaggio esito = ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio());
+        QVERIFY(!esito.GiaArchiviato);
+        QCOMPARE(esito.IdEmail, 40001);
+        QCOMPARE(esito.Protocolli, (QStringList{"1/2006", "2/2006", "3/2006"}));
+        QCOMPARE(righe(banco, QStringLiteral("SELECT Id, Mittente, Oggetto, Data, Testo, NrBD FROM email WHERE Id > 40000")),
+                 QStringList{"40001|d'Amico, Srl|Ordine \"urgente\"|2006-03-01|Buongiorno|<null>"});
+        QCOMPARE(righe(banco, QStringLiteral("SELECT tipo, DataArchivio, Mittente, Dest, DataRic, Protocollo, Stampa, "
+                                             "IdEmail, Codice, NumDoc, data, Argomento, IdAnagrafica, DataSped, Nota, "
+                                             "Percorso, email FROM Posta ORDER BY rowid")),
+                 (QStringList{
+                     "email|2006-03-01|d'Amico, Srl|Ufficio; Rossi, Anna|2006-03-01|1/2006|1_2006.pdf|40001|<null>|<null>|"
+                     "<null>|<null>|<null>|<null>|<null>|<null>|<null>",
+                     "email|2006-03-01|d'Amico, Srl|Ufficio; Rossi, Anna|2006-03-01|2/2006|2_2006.JPG|40001|<null>|<null>|"
+                     "<null>|<null>|<null>|<null>|<null>|<null>|<null>",
+                     "email|2006-03-01|d'Amico, Srl|Ufficio; Rossi, Anna|2006-03-01|3/2006|3_2006.|40001|<null>|<null>|"
+                     "<null>|<null>|<null>|<null>|<null>|<null>|<null>"}));
+        QCOMPARE(banco.fileArchivio(), (QStringList{"1_2006.pdf", "2_2006.JPG", "3_2006."}));
+        QCOMPARE(contenuto(banco.archivio() + QStringLiteral("/2_2006.JPG")), QByteArray("JPG"));
+        QCOMPARE(banco.contatore(), QStringLiteral("3/2006"));
+        QVERIFY(cartelleAllegati().isEmpty());
+        // Fetched again, the message is found; the mailbox never changed.
+        s.apri();
+        QVERIFY(MessaggioArchiviato(c, s.posta.Messaggio(0)));
+        QCOMPARE(s.casella.impronta(), prima);
+    }
+
+    void senzaAllegatiSoloLaRigaEmail()
+    {
+        BancoArchiviazione banco;
+        Scenario s;
+        s.casella.aggiungi("From: a@example.com\nSubject: solo testo\nDate: non valida\n\nciao\n");
+        s.apri();
+        Connessione c(banco.stringa());
+        const EsitoMessaggio esito = ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio());
+        QVERIFY(esito.Protocolli.isEmpty());
+        // The Maildir delivery time is the received date.
+        QCOMPARE(righe(banco, QStringLiteral("SELECT Mittente, Oggetto, Data, Testo FROM email")),
+                 QStringList{"a@example.com|solo testo|2006-03-01|ciao\n"});
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
+        QVERIFY(banco.fileArchivio().isEmpty());
+        QVERIFY(MessaggioArchiviato(c, s.posta.Messaggio(0)));
+    }
+
+    void senzaDataValidaDataNull()
+    {
+        BancoArchiviazione banco;
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("mbox")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("From a@example.com quando capita\nFrom: a@example.com\nSubject: s\nDate: mai\nMIME-Version: 1.0\n"
+                "Content-Type: multipart/mixed; boundary=b\n\n--b\n\ncorpo\n--b\nContent-Disposition: attachment; "
+                "filename=a.txt\n\nA\n--b--\n");
+        f.close();
+        CasellaPosta posta;
+        posta.SignOn(f.fileName());
+        posta.Fetch();
+        QCOMPARE(posta.MsgCount(), 1);
+        Connessione c(banco.stringa());
+        QCOMPARE(ArchiviaMessaggio(c, posta.Messaggio(0), banco.archivio()).Protocolli.size(), 1);
+        QCOMPARE(righe(banco, QStringLiteral("SELECT Data FROM email")), QStringList{"<null>"});
+        QCOMPARE(righe(banco, QStringLiteral("SELECT DataRic FROM Posta")), QStringList{"<null>"});
+        QVERIFY(MessaggioArchiviato(c, posta.Messaggio(0)));
+    }
+
+    // An attachment is skipped only when one of the same name and content
+    // was filed from this message.
+    void allegatiRipetuti_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("nomi");
+        QTest::addColumn<QList<QByteArray>>("contenuti");
+        QTest::addColumn<QStringList>("archiviati");
+        QTest::newRow("A B A uguali") << QList<QByteArray>{"a.pdf", "b.pdf", "a.pdf"} << QList<QByteArray>{"1", "2", "1"}
+                                      << QStringList{"1_2006.pdf", "2_2006.pdf"};
+        QTest::newRow("A A diversi") << QList<QByteArray>{"a.pdf", "a.pdf"} << QList<QByteArray>{"1", "2"}
+                                     << QStringList{"1_2006.pdf", "2_2006.pdf"};
+        QTest::newRow("A A uguali") << QList<QByteArray>{"a.pdf", "a.pdf"} << QList<QByteArray>{"1", "1"}
+                                    << QStringList{"1_2006.pdf"};
+        QTest::newRow("nomi diversi stesso contenuto") << QList<QByteArray>{"a.pdf", "b.pdf"} << QList<QByteArray>{"1", "1"}
+                                                       << QStringList{"1_2006.pdf", "2_2006.pdf"};
+    }
+    void allegatiRipetuti()
+    {
+        QFETCH(QList<QByteArray>, nomi);
+        QFETCH(QList<QByteArray>, contenuti);
+        QFETCH(QStringList, archiviati);
+        BancoArchiviazione banco;
+        QList<AllegatoDiProva> allegati;
+        for (qsizetype i = 0; i < nomi.size(); ++i)
+            allegati.append({"filename=\"" + nomi[i] + "\"", contenuti[i]});
+        Scenario s;
+        s.casella.aggiungi(MessaggioDiProva("a@example.com", "ripetuti", "x", allegati));
+        s.apri();
+        Connessione c(banco.stringa());
+        ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio());
+        QCOMPARE(banco.fileArchivio(), archiviati);
+    }
+
+    // A document filed under its own name (no Percorso) keeps the name.
+    void nomeGiaArchiviatoSenzaPercorso()
+    {
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Percorso) VALUES ('listino.pdf', NULL), "
+                                    "('contratto.pdf', '/altrove')"));
+        Scenario s;
+        s.casella.aggiungi(MessaggioDiProva("a@example.com", "s", "x",
+                                            {{"filename=\"listino.pdf\"", "L"}, {"filename=\"contratto.pdf\"", "C"}}));
+        s.apri();
+        Connessione c(banco.stringa());
+        QCOMPARE(ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio()).Protocolli, QStringList{"1/2006"});
+        QCOMPARE(contenuto(banco.archivio() + QStringLiteral("/1_2006.pdf")), QByteArray("C"));
+    }
+
+    // The second copy fails: no email row, no Posta row, counter and
+    // archive folder as before; a referenced archive file is never replaced.
+    void copiaFallitaSulSecondo()
+    {
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO Protocollo VALUES (4, 2006)"));
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa) VALUES ('6_2006.pdf')"));
+        {
+            QFile f(banco.archivio() + QStringLiteral("/6_2006.pdf"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("originale");
+        }
+        Scenario s;
+        s.casella.aggiungi(MessaggioDiProva("a@example.com", "s", "x",
+                                            {{"filename=\"uno.pdf\"", "1"}, {"filename=\"due.pdf\"", "2"}}));
+        s.apri();
+        Connessione c(banco.stringa());
+        try {
+            ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio());
+            QFAIL("filed");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), ErroriArchiviazione::FileArchivioOccupato);
+        }
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM email")), QStringLiteral("0"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
+        QCOMPARE(banco.contatore(), QStringLiteral("4/2006"));
+        QCOMPARE(banco.fileArchivio(), QStringList{"6_2006.pdf"});
+        QCOMPARE(contenuto(banco.archivio() + QStringLiteral("/6_2006.pdf")), QByteArray("originale"));
+        QVERIFY(cartelleAllegati().isEmpty());
+        QVERIFY(!MessaggioArchiviato(c, s.posta.Messaggio(0)));
+    }
+
+    // A full disk while the attachments are saved: nothing is written.
+    void discoPienoSugliAllegati()
+    {
+        BancoArchiviazione banco;
+        Scenario s;
+        s.casella.aggiungi(MessaggioDiProva("a@example.com", "grande", "x",
+                                            {{"filename=\"grande.bin\"", QByteArray(256 * 1024, 'g')}}));
+        s.apri();
+        Connessione c(banco.stringa());
+        {
+            LimiteDimensioneFile limite(64 * 1024);
+            try {
+                ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio());
+                QFAIL("filed");
+            } catch (const Errore &e) {
+                QCOMPARE(e.Numero(), ErroriArchiviazione::DiscoPieno);
+                QVERIFY2(e.Descrizione().contains(QLatin1String("grande.bin")), qPrintable(e.Descrizione()));
+            }
+        }
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM email")), QStringLiteral("0"));
+        QVERIFY(banco.fileArchivio().isEmpty());
+        QVERIFY(cartelleAllegati().isEmpty());
+    }
+
+    // The test compares the values as stored, body included.
+    void provaDeiDuplicati_data()
+    {
+        QTest::addColumn<QByteArray>("secondo");
+        QTest::addColumn<bool>("trovato");
+        QTest::newRow("stesso messaggio") << MessaggioDiProva(" Mario <m@example.com>", " Offerta ", "testo") << true;
+        QTest::newRow("altro testo") << MessaggioDiProva(" Mario <m@example.com>", " Offerta ", "altro") << false;
+        QTest::newRow("maiuscole") << MessaggioDiProva(" Mario <m@example.com>", " OFFERTA ", "testo") << false;
+        QTest::newRow("altro mittente") << MessaggioDiProva("Luigi <m@example.com>", " Offerta ", "testo") << false;
+    }
+    void provaDeiDuplicati()
+    {
+        QFETCH(QByteArray, secondo);
+        QFETCH(bool, trovato);
+        BancoArchiviazione banco;
+        Scenario s;
+        s.casella.aggiungi(MessaggioDiProva(" Mario <m@example.com>", " Offerta ", "testo"));
+        s.casella.aggiungi(secondo);
+        s.apri();
+        QCOMPARE(s.posta.MsgCount(), 2);
+        Connessione c(banco.stringa());
+        QVERIFY(!MessaggioArchiviato(c, s.posta.Messaggio(0)));
+        ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio());
+        QVERIFY(MessaggioArchiviato(c, s.posta.Messaggio(0)));
+        QCOMPARE(MessaggioArchiviato(c, s.posta.Messaggio(1)), trovato);
+        // Filed again from a stale list, the message is not filed twice.
+        const EsitoMessaggio ancora = ArchiviaMessaggio(c, s.posta.Messaggio(1), banco.archivio());
+        QCOMPARE(ancora.GiaArchiviato, trovato);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM email")), trovato ? QStringLiteral("1") : QStringLiteral("2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiviazioneMail)
+#include "test_archiviazionemail.moc"
