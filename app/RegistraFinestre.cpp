@@ -6,7 +6,9 @@
 #include "frmArchivia.h"
 #include "frmArchiviaCartella.h"
 #include "frmImportaDoc.h"
+#include "frmImpLDV.h"
 #include "frmImposta.h"
+#include "frmLogMail.h"
 #include "frmMenuZoziror.h"
 #include "frmProtocollo.h"
 #include "frmRicArchiviazione.h"
@@ -27,7 +29,9 @@ void RegistraFinestre()
     RegistroFinestre::Registra(QStringLiteral("frmArchiviaCartella"), [] { return new frmArchiviaCartella; });
     // Opened by no command.
     RegistroFinestre::Registra(QStringLiteral("frmImportaDoc"), [] { return new frmImportaDoc; });
+    RegistroFinestre::Registra(QStringLiteral("frmImpLDV"), [] { return new frmImpLDV; });
     RegistroFinestre::Registra(QStringLiteral("frmImposta"), [] { return new frmImposta; });
+    RegistroFinestre::Registra(QStringLiteral("frmLogMail"), [] { return new frmLogMail; });
     RegistroFinestre::Registra(QStringLiteral("frmMenuZoziror"), [] { return new frmMenuZoziror; });
     RegistroFinestre::Registra(QStringLiteral("frmProtocollo"), [] { return new frmProtocollo; },
                                RegistroFinestre::Tipo::Principale);

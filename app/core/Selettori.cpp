@@ -1,5 +1,7 @@
 #include "Selettori.h"
 
+#include "DialogoCasellaPosta.h"
+
 #include <QFileDialog>
 
 namespace
@@ -15,7 +17,28 @@ SelettoreFile &selettoreFile()
     static SelettoreFile s;
     return s;
 }
+
+SelettoreCasella &selettoreCasella()
+{
+    static SelettoreCasella s;
+    return s;
+}
 } // namespace
+
+void ImpostaSelettoreCasella(SelettoreCasella s)
+{
+    selettoreCasella() = std::move(s);
+}
+
+QString SelezionaCasellaPosta(const QString &attuale)
+{
+    if (selettoreCasella())
+        return selettoreCasella()(attuale);
+    DialogoCasellaPosta dialogo(attuale);
+    if (dialogo.exec() != QDialog::Accepted)
+        return {};
+    return dialogo.Posizione();
+}
 
 void ImpostaSelettoreCartella(SelettoreCartella s)
 {

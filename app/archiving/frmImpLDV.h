@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+class CasellaData;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPdfDocument;
+class QPdfView;
+class QPushButton;
+
+// "Archiviazione documenti trasporti": the scanned transport documents of
+// the scanner folder, filed as one batch with the borderò and waybill data.
+class frmImpLDV : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmImpLDV(QWidget *parent = nullptr);
+
+    void InizializzaForm(bool blnBordero);
+    void Anteprima(const QString &strDoc);
+    bool Archiviazione();
+    // The main window's "PDF" menu: 0 previews from ListaDoc, 1 from listaArchivio.
+    Q_INVOKABLE void ChiamaAnteprima(qint16 indice);
+
+    // Where a list item keeps its file's full path.
+    static constexpr int RuoloChiave = Qt::UserRole;
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    void CaricaDocumenti();
+    void Seleziona();
+    void Rimuovi();
+    void FermaAnteprima();
+    void Archivia();
+    static QListWidgetItem *NuovaVoce(const QString &chiave, const QString &testo, bool disponibile);
+
+    QLabel *lblBanner;
+    QLineEdit *txtNumBD;
+    CasellaData *txtDataBD;
+    QLineEdit *txtNumBolla;
+    CasellaData *txtDataBolla;
+    QLineEdit *txtRifMitt;
+    CasellaData *txtDataRifMitt;
+    QListWidget *ListaDoc;
+    QListWidget *listaArchivio;
+    QPdfDocument *m_documento;
+    QPdfView *WebBrowser;
+    QPushButton *cmdSeleziona;
+    QPushButton *cmdRimuovi;
+    QPushButton *cmdAnteprima0;
+    QPushButton *cmdAnteprima1;
+    QPushButton *cmdAltriDoc;
+    QPushButton *cmdArchivia;
+    QPushButton *cmdEsci;
+
+    QString m_cartellaScanner;
+    // The items last clicked; their keys, so a removed item is never used.
+    QString m_cliccatoDoc;
+    QString m_cliccatoArchivio;
+    bool m_posizionata = false;
+};
