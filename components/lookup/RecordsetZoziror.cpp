@@ -36,25 +36,25 @@ bool aggiungiData(QByteArray &testo, const char *p, int n)
 // dates of DATE columns as "dd/MM/yyyy", reals in the user's notation.
 void aggiungiCella(QByteArray &testo, const Recordset &rs, int campo, CampoZoziror::Tipo tipo, const QLocale &locale)
 {
-    switch (rs.Tipo(campo)) {
+    const Recordset::Cella cella = rs.Leggi(campo);
+    switch (cella.tipo) {
     case Recordset::TipoValore::Nullo:
         return;
     case Recordset::TipoValore::Intero: {
         char cifre[24];
-        const auto fine = std::to_chars(cifre, cifre + sizeof cifre, rs.Intero(campo)).ptr;
+        const auto fine = std::to_chars(cifre, cifre + sizeof cifre, cella.intero).ptr;
         testo.append(cifre, fine - cifre);
         return;
     }
     case Recordset::TipoValore::Reale:
-        testo.append(locale.toString(rs.Reale(campo), 'g', 15).toUtf8());
+        testo.append(locale.toString(cella.reale, 'g', 15).toUtf8());
         return;
     default:
         break;
     }
-    const QByteArrayView cella = rs.Utf8(campo);
-    if (tipo == CampoZoziror::Tipo::Data && aggiungiData(testo, cella.data(), int(cella.size())))
+    if (tipo == CampoZoziror::Tipo::Data && aggiungiData(testo, cella.utf8.data(), int(cella.utf8.size())))
         return;
-    testo.append(cella);
+    testo.append(cella.utf8);
 }
 } // namespace
 
@@ -81,7 +81,7 @@ RecordsetZoziror RecordsetZoziror::Apri(const QString &stringaConnessione, const
     for (; !rs.m_colonne.isEmpty() && !righe.Fine(); righe.Successivo()) {
         if (rs.m_righe == 0) {
             for (int i = 0; i < campi; ++i) {
-                const Recordset::TipoValore t = righe.Tipo(i);
+                const Recordset::TipoValore t = righe.Leggi(i).tipo;
                 rs.m_campi[i].tipizzaDaValore(t == Recordset::TipoValore::Intero, t == Recordset::TipoValore::Reale);
             }
         }
