@@ -1,0 +1,225 @@
+#include "BancoArchiviazione.h"
+#include "CasellaData.h"
+#include "CasellaDiProva.h"
+#include "Impostazioni.h"
+#include "RegistratoreMessaggi.h"
+#include "RegistroFinestre.h"
+#include "Selettori.h"
+#include "frmImpLDV.h"
+#include "frmLogMail.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+namespace
+{
+void scriviPdf(const QString &percorso)
+{
+    QPdfWriter pdf(percorso);
+    QPainter p(&pdf);
+    p.drawText(100, 100, QStringLiteral("Lettera di vettura"));
+}
+
+template<typename T>
+T *figlio(QWidget *finestra, const char *nome)
+{
+    T *w = finestra->findChild<T *>(QLatin1String(nome));
+    if (!w)
+        qFatal("controllo %s mancante", nome);
+    return w;
+}
+} // namespace
+
+class TestFinestrePosta : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BancoArchiviazione> m_banco;
+    std::unique_ptr<RegistratoreMessaggi> m_messaggi;
+
+private slots:
+    void initTestCase()
+    {
+        RegistroFinestre::Registra(QStringLiteral("frmLogMail"), [] { return new frmLogMail; });
+        RegistroFinestre::Registra(QStringLiteral("frmImpLDV"), [] { return new frmImpLDV; });
+    }
+
+    void init()
+    {
+        m_banco = std::make_unique<BancoArchiviazione>();
+        m_messaggi = std::make_unique<RegistratoreMessaggi>();
+    }
+
+    void cleanup()
+    {
+        for (const char *nome : {"frmLogMail", "frmImpLDV"})
+            if (QWidget *w = RegistroFinestre::Trova(QLatin1String(nome)))
+                w->close();
+        QTRY_VERIFY(!RegistroFinestre::Trova(QStringLiteral("frmLogMail")));
+        QTRY_VERIFY(!RegistroFinestre::Trova(QStringLiteral("frmImpLDV")));
+        ImpostaSelettoreCasella({});
+        m_messaggi.reset();
+        m_banco.reset();
+    }
+
+    // Log-on through the dialog, fetch, choose, file, fetch all, log-off.
+    void posta()
+    {
+        CasellaDiProva casella(CasellaDiProva::Tipo::Maildir);
+        casella.aggiungi(MessaggioDiProva("Anna <a@example.com>", "Ordine", "testo", {{"filename=\"o.pdf\"", "PDF"}}),
+                         false, 1141200000);
+        casella.aggiungi(MessaggioDiProva("Luca <l@example.com>", "Letto", "gia visto"), true, 1141300000);
+        const QByteArray prima = casella.impronta();
+        int richieste = 0;
+        ImpostaSelettoreCasella([&](const QString &) {
+            ++richieste;
+            return casella.posizione();
+        });
+        QPointer<frmLogMail> f = RegistroFinestre::Apri<frmLogMail>(QStringLiteral("frmLogMail"));
+        QVERIFY(f);
+        auto *grdMess = figlio<QTableWidget>(f, "grdMess");
+        auto *archivia = figlio<QAction>(f, "archivia");
+        QVERIFY(!archivia->isEnabled());
+        QVERIFY(!figlio<QAction>(f, "logOff")->isEnabled());
+        QVERIFY(!figlio<QAction>(f, "address")->isVisible());
+
+        figlio<QAction>(f, "LogOn")->trigger();
+        QCOMPARE(richieste, 1);
+        QCOMPARE(LeggiIni(QStringLiteral("email"), QStringLiteral("Casella")), casella.posizione());
+        QVERIFY(figlio<QLabel>(f, "SessID")->text().startsWith(QLatin1String("ID = ")));
+        QCOMPARE(figlio<QLabel>(f, "MsgCnt")->text(), QStringLiteral("1 messaggi"));
+        QCOMPARE(grdMess->rowCount(), 1);
+        QVERIFY(grdMess->isColumnHidden(frmLogMail::ColID));
+        QCOMPARE(grdMess->item(0, frmLogMail::ColOggetto)->text(), QStringLiteral("Ordine"));
+        QVERIFY(!figlio<QAction>(f, "LogOn")->isEnabled());
+        QVERIFY(figlio<QAction>(f, "mnuAddress")->isEnabled());
+
+        grdMess->selectRow(0);
+        QVERIFY(archivia->isEnabled());
+        QWidget *barra = figlio<QToolBar>(f, "tbrMail")->widgetForAction(archivia);
+        QTest::mouseClick(barra, Qt::LeftButton);
+        QCOMPARE(grdMess->item(0, frmLogMail::ColArchiviato)->text(), QStringLiteral("X"));
+        QVERIFY(!archivia->isEnabled());
+        QCOMPARE(m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM email")), QStringLiteral("1"));
+        QCOMPARE(m_banco->fileArchivio(), QStringList{"1_2006.pdf"});
+        QVERIFY(m_messaggi->messaggi().isEmpty());
+        f->grab().save(QDir::tempPath() + QStringLiteral("/frmLogMail.png"));
+
+        figlio<QAction>(f, "Tutti")->trigger();
+        QCOMPARE(grdMess->rowCount(), 2);
+        QCOMPARE(grdMess->item(0, frmLogMail::ColArchiviato)->text(), QStringLiteral("X"));
+        QCOMPARE(grdMess->item(1, frmLogMail::ColArchiviato)->text(), QString());
+        // A refill forgets the choice: nothing is filed by a stale row.
+        QVERIFY(!archivia->isEnabled());
+        grdMess->selectRow(1);
+        QVERIFY(archivia->isEnabled());
+
+        figlio<QAction>(f, "logOff")->trigger();
+        QCOMPARE(grdMess->rowCount(), 0);
+        QVERIFY(!archivia->isEnabled());
+        QVERIFY(figlio<QAction>(f, "LogOn")->isEnabled());
+        QCOMPARE(casella.impronta(), prima);
+    }
+
+    void postaIlleggibileEAnnullata()
+    {
+        QTemporaryDir dir;
+        QVERIFY(ScriviIni(QStringLiteral("email"), QStringLiteral("Casella"), dir.path()));
+        QPointer<frmLogMail> f = RegistroFinestre::Apri<frmLogMail>(QStringLiteral("frmLogMail"));
+        figlio<QAction>(f, "LogOn")->trigger();
+        QCOMPARE(m_messaggi->messaggi().size(), 1);
+        QVERIFY(m_messaggi->ultimo().testo.startsWith(QLatin1String("Accesso annullato\n")));
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Nessuna);
+        QVERIFY(figlio<QAction>(f, "LogOn")->isEnabled());
+
+        // The window closed under the log-on dialog: nothing runs on it afterwards.
+        QVERIFY(ScriviIni(QStringLiteral("email"), QStringLiteral("Casella"), QString()));
+        ImpostaSelettoreCasella([&](const QString &) {
+            delete f.data();
+            return dir.path();
+        });
+        figlio<QAction>(f, "LogOn")->trigger();
+        QVERIFY(!f);
+    }
+
+    void trasporti()
+    {
+        QTemporaryDir scanner;
+        scriviPdf(scanner.filePath(QStringLiteral("a.pdf")));
+        scriviPdf(scanner.filePath(QStringLiteral("b.PDF")));
+        scriviPdf(scanner.filePath(QStringLiteral("c.pdf")));
+        QFile rotto(scanner.filePath(QStringLiteral("rotto.pdf")));
+        QVERIFY(rotto.open(QIODevice::WriteOnly));
+        rotto.write("non un pdf");
+        rotto.close();
+        QVERIFY(ScriviIni(QStringLiteral("Percorsi"), QStringLiteral("CartellaDocScanner"), scanner.path()));
+        QPointer<frmImpLDV> f = RegistroFinestre::Apri<frmImpLDV>(QStringLiteral("frmImpLDV"));
+        auto *ListaDoc = figlio<QListWidget>(f, "ListaDoc");
+        auto *listaArchivio = figlio<QListWidget>(f, "listaArchivio");
+        QTRY_COMPARE(ListaDoc->count(), 4);
+        QVERIFY(!figlio<QPushButton>(f, "cmdAltriDoc")->isEnabled());
+
+        // Preview once; a second press does nothing until an item is clicked again.
+        ListaDoc->setCurrentRow(0);
+        emit ListaDoc->itemClicked(ListaDoc->item(0));
+        QTest::mouseClick(figlio<QPushButton>(f, "cmdAnteprima_0"), Qt::LeftButton);
+        QVERIFY(figlio<QPdfView>(f, "WebBrowser")->isVisible());
+        emit ListaDoc->itemClicked(ListaDoc->item(3));
+        QVERIFY(!figlio<QPdfView>(f, "WebBrowser")->isVisible());
+        QMetaObject::invokeMethod(f, "ChiamaAnteprima", Q_ARG(qint16, 0));
+        QCOMPARE(m_messaggi->messaggi().size(), 1);
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Critica);
+        QTest::mouseClick(figlio<QPushButton>(f, "cmdAnteprima_0"), Qt::LeftButton);
+        QCOMPARE(m_messaggi->messaggi().size(), 1);
+        m_messaggi->svuota();
+
+        ListaDoc->item(0)->setCheckState(Qt::Checked);
+        ListaDoc->item(1)->setCheckState(Qt::Checked);
+        QTest::mouseClick(figlio<QPushButton>(f, "cmdSeleziona"), Qt::LeftButton);
+        QCOMPARE(ListaDoc->count(), 2);
+        QCOMPARE(listaArchivio->count(), 2);
+
+        QTest::mouseClick(figlio<QPushButton>(f, "cmdArchivia"), Qt::LeftButton);
+        QCOMPARE(m_messaggi->ultimo().testo, QStringLiteral("Manca il numero del borderò da archiviare."));
+        figlio<QLineEdit>(f, "txtNumBD")->setText(QStringLiteral("12"));
+        figlio<CasellaData>(f, "txtDataBD")->ImpostaTesto(QStringLiteral("28/02/2006"));
+        figlio<QLineEdit>(f, "txtNumBolla")->setText(QStringLiteral("77"));
+        figlio<CasellaData>(f, "txtDataBolla")->ImpostaTesto(QStringLiteral("27/02/2006"));
+        f->grab().save(QDir::tempPath() + QStringLiteral("/frmImpLDV.png"));
+        QTest::mouseClick(figlio<QPushButton>(f, "cmdArchivia"), Qt::LeftButton);
+        QCOMPARE(m_messaggi->ultimo().testo,
+                 QStringLiteral("Lettera di vettura N.: 77 del 27/02/2006 archiviata correttamente."));
+        QCOMPARE(m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM Posta WHERE tipo = 'LDV'")), QStringLiteral("2"));
+        QCOMPARE(listaArchivio->count(), 0);
+        QCOMPARE(ListaDoc->count(), 2);
+        // Documents remain: the borderò stays for the next waybill.
+        QCOMPARE(figlio<QLineEdit>(f, "txtNumBD")->text(), QStringLiteral("12"));
+        QCOMPARE(figlio<QLineEdit>(f, "txtNumBolla")->text(), QString());
+    }
+
+    void cartellaScannerNellArchivio()
+    {
+        QVERIFY(ScriviIni(QStringLiteral("Percorsi"), QStringLiteral("CartellaDocScanner"), m_banco->archivio()));
+        QPointer<frmImpLDV> f = RegistroFinestre::Apri<frmImpLDV>(QStringLiteral("frmImpLDV"));
+        QTRY_COMPARE(m_messaggi->messaggi().size(), 1);
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Critica);
+        QCOMPARE(figlio<QListWidget>(f, "ListaDoc")->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestFinestrePosta)
+#include "test_finestrearchiviaposta.moc"
