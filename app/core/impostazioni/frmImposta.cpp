@@ -18,14 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace
 {
@@ -249,8 +248,6 @@ void frmImposta::carica()
 
     QString errore;
     const ValoriImpostazioni v = LeggiValoriImpostazioni(&errore);
-    if (!errore.isEmpty())
-        MostraMessaggio(errore, Icona::Critica);
     m_optFunzionamento->button(v.Modo)->setChecked(true);
     if (v.Modo != 0) {
         m_txtPercorsoCartella->setText(v.CartellaPDF);
@@ -261,6 +258,9 @@ void frmImposta::carica()
     m_optEmail->button(v.TipoEmail)->setChecked(true);
     m_txtCartScanner->setText(v.CartellaDocScanner);
     MostraProtocollo();
+    // Last: the message's loop may close the window.
+    if (!errore.isEmpty())
+        MostraMessaggio(errore, Icona::Critica);
 }
 
 void frmImposta::sceltoModo(int modo)
@@ -308,21 +308,28 @@ ValoriImpostazioni frmImposta::valori() const
 
 void frmImposta::conferma()
 {
-    std::unique_ptr<QProgressDialog> avanzamento;
+    // The progress dialog's loop and the messages' loops may close this
+    // window, which deletes the dialog (its child): both are watched, and the
+    // confirmation is carried through without the window.
+    const QPointer<frmImposta> viva(this);
+    QPointer<QProgressDialog> avanzamento;
+    bool aperto = false;
     auto progresso = [&](int fatti, int totale) {
-        if (!avanzamento) {
-            avanzamento = std::make_unique<QProgressDialog>(
+        if (!aperto && viva) {
+            aperto = true;
+            avanzamento = new QProgressDialog(
                 QStringLiteral("Copia dei documenti nella nuova cartella di archiviazione..."), QString(), 0, totale,
                 this);
             avanzamento->setWindowTitle(QLatin1String(TitoloApplicazione));
             avanzamento->setWindowModality(Qt::WindowModal);
             avanzamento->setMinimumDuration(500);
         }
-        avanzamento->setValue(fatti);
+        if (avanzamento)
+            avanzamento->setValue(fatti);
     };
     const QString vecchia = LeggiIni(QStringLiteral("Percorsi"), QStringLiteral("CartellaArchivio"));
     const EsitoConferma esito = ConfermaImpostazioni(valori(), progresso);
-    avanzamento.reset();
+    delete avanzamento.data();
 
     if (esito.ArchivioCopiato && !esito.Copia.Riuscito())
         MostraMessaggio(testoCopiaNonRiuscita(vecchia, esito.Copia), Icona::Critica);
@@ -331,7 +338,8 @@ void frmImposta::conferma()
         return;
     }
     LeggiImpostazioni();
-    chiudi();
+    if (viva)
+        chiudi();
 }
 
 void frmImposta::chiudi()

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,7 +98,11 @@ void frmProtocollo::CaricaProtocollo()
             return;
         }
     } catch (const Errore &e) {
+        // The message's loop may close the window.
+        const QPointer<frmProtocollo> viva(this);
         MostraMessaggio(e.Testo(), Icona::Critica);
+        if (!viva)
+            return;
     }
     m_txtAnno->setText(QString::number(Oggi().year()));
 }
