@@ -23,6 +23,7 @@ private slots:
         QTest::newRow("domanda") << 1;
         QTest::newRow("cartella") << 2;
         QTest::newRow("file") << 3;
+        QTest::newRow("conferma") << 4;
     }
 
     void proprietarioChiusoSottoIlDialogo()
@@ -60,14 +61,18 @@ private slots:
         case 1: risposta = MostraMessaggio(QStringLiteral("Sicuro?"), Icona::Nessuna, Pulsanti::SiNo); break;
         case 2: scelta = SelezionaCartella(proprietario, QStringLiteral("Cartella")); break;
         case 3: scelta = SelezionaFile(proprietario, QStringLiteral("Apri"), QString(), cartella.path()); break;
+        case 4: risposta = MostraMessaggio(QStringLiteral("Procedo?"), Icona::Nessuna, Pulsanti::OkAnnulla); break;
         }
         sonda.stop();
         QVERIFY(chiuso);
         QVERIFY(guardia.isNull());
         QVERIFY(!QApplication::activeModalWidget());
+        // A question ended that way was not answered Yes or OK.
         if (tipo == 1)
-            QCOMPARE(risposta, Risposta::No); // a question ended that way was not answered Yes
-        if (tipo >= 2)
+            QCOMPARE(risposta, Risposta::No);
+        if (tipo == 4)
+            QCOMPARE(risposta, Risposta::Annulla);
+        if (tipo == 2 || tipo == 3)
             QCOMPARE(scelta, QString());
     }
 };
