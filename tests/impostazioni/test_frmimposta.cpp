@@ -110,9 +110,7 @@ private slots:
 
         clicca(pulsante("cmdAnnulla"));
         QVERIFY(!m_finestra->close());
-        bool puo = true;
-        QVERIFY(QMetaObject::invokeMethod(m_finestra, "PuoChiudere", Q_RETURN_ARG(bool, puo)));
-        QVERIFY(!puo);
+        QVERIFY(!m_finestra->PuoChiudere());
         QCoreApplication::processEvents();
         QVERIFY(m_finestra && m_finestra->isVisible());
         QCOMPARE(m_messaggi->testi(), (QStringList{Avviso, Avviso, Avviso}));

@@ -8,6 +8,7 @@
 #include "RegistroFinestre.h"
 #include "Selettori.h"
 #include "StatoCondiviso.h"
+#include "frmProtocollo.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -184,8 +185,7 @@ QWidget *frmImposta::creaGenerali()
     m_lblProtocollo->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(192, 255, 192); padding: 2px; }"));
     m_cmdModProtocollo = new QPushButton(QStringLiteral("&Modifica"));
     m_cmdModProtocollo->setObjectName(QStringLiteral("cmdModProtocollo"));
-    connect(m_cmdModProtocollo, &QPushButton::clicked, this,
-            [] { RegistroFinestre::Apri(QStringLiteral("frmProtocollo")); });
+    connect(m_cmdModProtocollo, &QPushButton::clicked, this, &frmImposta::ApriProtocollo);
     auto *rigaProtocollo = new QHBoxLayout(fraProtocollo);
     rigaProtocollo->addWidget(new QLabel(QStringLiteral("Ultimo nr. Protocollo :")));
     rigaProtocollo->addWidget(m_lblProtocollo);
@@ -286,6 +286,20 @@ void frmImposta::AbilitaPercorsiCollegati()
     m_fraNormale->setEnabled(false);
     m_txtPercorsoArchivia->clear();
     m_fraDocumenti->setEnabled(false);
+}
+
+void frmImposta::ApriProtocollo()
+{
+    auto *protocollo = RegistroFinestre::Apri<frmProtocollo>(QStringLiteral("frmProtocollo"));
+    if (!protocollo)
+        return;
+    connect(protocollo, &frmProtocollo::ProtocolloSalvato, this, &frmImposta::MostraProtocolloSalvato,
+            Qt::UniqueConnection);
+}
+
+void frmImposta::MostraProtocolloSalvato(qint32 numero, qint32 anno)
+{
+    m_lblProtocollo->setText(QString::number(numero) + QLatin1Char('/') + QString::number(anno));
 }
 
 void frmImposta::MostraProtocollo()

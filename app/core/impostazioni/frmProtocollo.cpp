@@ -4,7 +4,6 @@
 #include "Messaggi.h"
 #include "ModificaProtocollo.h"
 #include "Orologio.h"
-#include "RegistroFinestre.h"
 #include "StatoCondiviso.h"
 
 #include <QGridLayout>
@@ -114,10 +113,7 @@ void frmProtocollo::SalvaProtocollo()
         MostraMessaggio(esito.Messaggio, esito.IconaMessaggio);
     if (!esito.Accettato)
         return;
-    if (QWidget *impostazioni = RegistroFinestre::Trova(QStringLiteral("frmImposta"))) {
-        if (auto *etichetta = impostazioni->findChild<QLabel *>(QStringLiteral("lblProtocollo")))
-            etichetta->setText(QString::number(esito.Numero) + QLatin1Char('/') + QString::number(esito.Anno));
-    }
+    emit ProtocolloSalvato(esito.Numero, esito.Anno);
 }
 
 void frmProtocollo::cambiaAnno(int passo)
