@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace
@@ -59,6 +60,8 @@ bool CasellaData::Convalida()
         PrimaDellaConvalida();
     const QString testo = Testo();
     bool valido = true;
+    // A message's loop may close the window, and this box with it.
+    const QPointer<CasellaData> viva(this);
     if (!testo.isEmpty()) {
         if (!DaTesto(testo).isValid()) {
             MostraMessaggio(m_messaggio, Icona::Nessuna);
@@ -67,6 +70,8 @@ bool CasellaData::Convalida()
             valido = false;
         }
     }
+    if (!viva)
+        return false;
     m_testoConvalidato = testo;
     m_esitoValido = valido;
     m_convalidato = true;

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -206,6 +207,8 @@ void frmArchivia::ArchiviaNuovo()
     IdContatto = esito.IdContatto;
     lblProtocollo->setText(esito.Protocollo);
     txtPercorsoDocumento->setText(esito.Stampa);
+    // The messages' loops may close the window: it is cleared only if it is still there.
+    const QPointer<frmArchivia> viva(this);
     MostraMessaggio(QStringLiteral("Documento archiviato correttamente,Protocollo: ") + esito.Protocollo
                         + QLatin1Char('.'),
                     Icona::Informazione);
@@ -214,7 +217,8 @@ void frmArchivia::ArchiviaNuovo()
                                        "archiviato, il file originale è rimasto al suo posto.")
                             .arg(QDir::toNativeSeparators(sorgente)),
                         Icona::Esclamativa);
-    PulisciCampi();
+    if (viva)
+        PulisciCampi();
 }
 
 void frmArchivia::ModificaEsistente()
@@ -238,10 +242,12 @@ void frmArchivia::ModificaEsistente()
         return;
     }
     IdContatto = esito.IdContatto;
+    const QPointer<frmArchivia> viva(this);
     MostraMessaggio(QStringLiteral("Archiviazione Documento modificata correttamente,Protocollo: ")
                         + lblProtocollo->text() + QLatin1Char('.'),
                     Icona::Informazione);
-    PulisciCampi();
+    if (viva)
+        PulisciCampi();
 }
 
 void frmArchivia::PulisciCampi()

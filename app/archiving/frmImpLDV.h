@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FinestraAnteprima.h"
+
 #include <QWidget>
 
 class CasellaData;
@@ -13,7 +15,7 @@ class QPushButton;
 
 // "Archiviazione documenti trasporti": the scanned transport documents of
 // the scanner folder, filed as one batch with the borderò and waybill data.
-class frmImpLDV : public QWidget
+class frmImpLDV : public QWidget, public FinestraAnteprima
 {
     Q_OBJECT
 
@@ -24,7 +26,7 @@ public:
     void Anteprima(const QString &strDoc);
     bool Archiviazione();
     // The main window's "PDF" menu: 0 previews from ListaDoc, 1 from listaArchivio.
-    Q_INVOKABLE void ChiamaAnteprima(qint16 indice);
+    void ChiamaAnteprima(qint16 indice) override;
 
     // Where a list item keeps its file's full path.
     static constexpr int RuoloChiave = Qt::UserRole;

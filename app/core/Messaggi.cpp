@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace
 {
@@ -42,8 +43,12 @@ Risposta MostraMessaggio(const QString &testo, Icona icona, Pulsanti pulsanti, c
         tasti = QMessageBox::Yes | QMessageBox::No;
     else if (pulsanti == Pulsanti::OkAnnulla)
         tasti = QMessageBox::Ok | QMessageBox::Cancel;
-    QMessageBox box(iconaDi(m.icona), m.titolo, m.testo, tasti, QApplication::activeWindow());
-    const int scelta = box.exec();
+    // On the heap and watched: the box's own loop may delete the window under
+    // it, which then deletes the box (a question so ended answers No or Annulla).
+    QPointer<QMessageBox> box = new QMessageBox(iconaDi(m.icona), m.titolo, m.testo, tasti,
+                                                QApplication::activeWindow());
+    const int scelta = box->exec();
+    delete box.data();
     switch (pulsanti) {
     case Pulsanti::Ok: return Risposta::Ok;
     case Pulsanti::SiNo: return scelta == QMessageBox::Yes ? Risposta::Si : Risposta::No;

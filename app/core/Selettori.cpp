@@ -3,6 +3,7 @@
 #include "DialogoCasellaPosta.h"
 
 #include <QFileDialog>
+#include <QPointer>
 
 namespace
 {
@@ -22,6 +23,18 @@ SelettoreCasella &selettoreCasella()
 {
     static SelettoreCasella s;
     return s;
+}
+
+// The dialog's loop may delete its owner, and the dialog with it: then
+// nothing was chosen. The owner dying leaves the caller to check itself.
+QString scelta(QPointer<QFileDialog> &dialogo)
+{
+    const bool accettato = dialogo->exec() == QDialog::Accepted;
+    if (!dialogo)
+        return {};
+    const QStringList scelti = dialogo->selectedFiles();
+    delete dialogo.data();
+    return accettato && !scelti.isEmpty() ? scelti.constFirst() : QString();
 }
 } // namespace
 
@@ -54,13 +67,11 @@ QString SelezionaCartella(QWidget *proprietario, const QString &richiesta)
 {
     if (selettoreCartella())
         return selettoreCartella()(richiesta);
-    QFileDialog dialogo(proprietario, richiesta);
-    dialogo.setFileMode(QFileDialog::Directory);
-    dialogo.setOption(QFileDialog::ShowDirsOnly);
-    dialogo.setGeometry(50, 50, 425, 400);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return {};
-    return dialogo.selectedFiles().constFirst();
+    QPointer<QFileDialog> dialogo = new QFileDialog(proprietario, richiesta);
+    dialogo->setFileMode(QFileDialog::Directory);
+    dialogo->setOption(QFileDialog::ShowDirsOnly);
+    dialogo->setGeometry(50, 50, 425, 400);
+    return scelta(dialogo);
 }
 
 QString SelezionaFile(QWidget *proprietario, const QString &titolo, const QString &filtro,
@@ -68,5 +79,7 @@ QString SelezionaFile(QWidget *proprietario, const QString &titolo, const QStrin
 {
     if (selettoreFile())
         return selettoreFile()(titolo, filtro);
-    return QFileDialog::getOpenFileName(proprietario, titolo, cartellaIniziale, filtro);
+    QPointer<QFileDialog> dialogo = new QFileDialog(proprietario, titolo, cartellaIniziale, filtro);
+    dialogo->setFileMode(QFileDialog::ExistingFile);
+    return scelta(dialogo);
 }

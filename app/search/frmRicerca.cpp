@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -157,7 +158,11 @@ void frmRicerca::CaricaCmbTipo()
     try {
         valori = CaricaElenco(m_ricerca, CostruisciStringaConnessioneSicura(Stato().PercorsoDatabase));
     } catch (const Errore &e) {
+        // The message's loop may close the window.
+        const QPointer<frmRicerca> viva(this);
         MostraMessaggio(e.Testo(), Icona::Critica);
+        if (!viva)
+            return;
     }
     if (!valori.isEmpty()) {
         m_elenco->addItem(QLatin1String(ValoreTutti));
@@ -192,7 +197,10 @@ void frmRicerca::avviaRicerca()
     const CriteriRicerca criteri = Criteri();
     const QString rifiuto = ControllaCriteri(m_ricerca, criteri);
     if (!rifiuto.isEmpty()) {
+        const QPointer<frmRicerca> viva(this);
         MostraMessaggio(rifiuto, Icona::Esclamativa);
+        if (!viva)
+            return;
         QLineEdit *campo = m_elenco ? m_elenco->lineEdit() : m_testo;
         if (rifiuto == QString::fromUtf8(MessaggioAnnoNonValido))
             campo = m_anno;

@@ -170,6 +170,18 @@ private slots:
 
     // Window
 
+    void finestraChiusaSottoIlMessaggio()
+    {
+        RegistratoreMessaggi messaggi;
+        auto *w = new frmAnagrafica;
+        w->show();
+        compila(*w, {"C1", "Alfa", "Anna"});
+        messaggi.mentreAperto([w](const Messaggio &) { delete w; });
+        w->findChild<QPushButton *>("cmdSalva")->click();
+        QCOMPARE(messaggi.testi(), QStringList{"Anagrafica aggiunta correttamente."});
+        QCOMPARE(conta(db()), 1);
+    }
+
     void salvaRifiutaICampiMancanti_data()
     {
         QTest::addColumn<QStringList>("valori");

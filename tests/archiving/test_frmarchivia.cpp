@@ -255,6 +255,19 @@ private slots:
         QVERIFY(!QFileInfo::exists(sorgente));
     }
 
+    // The window goes while the outcome is shown: the filing stands.
+    void finestraChiusaSottoIlMessaggio()
+    {
+        const QString sorgente = m_banco->sorgente(QStringLiteral("offerta.pdf"));
+        scegliDocumento(sorgente);
+        compilaMinimo();
+        m_messaggi->mentreAperto([this](const Messaggio &) { delete m_finestra.data(); });
+        c<QPushButton>("cmdArchivia")->click();
+        QVERIFY(!m_finestra);
+        QCOMPARE(m_messaggi->testi(), QStringList{"Documento archiviato correttamente,Protocollo: 1/2006."});
+        QCOMPARE(m_banco->contatore(), QStringLiteral("1/2006"));
+    }
+
     void caselleData()
     {
         auto *data = static_cast<CasellaData *>(c("txtDataDoc"));

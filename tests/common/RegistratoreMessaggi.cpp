@@ -6,6 +6,8 @@ RegistratoreMessaggi::RegistratoreMessaggi()
 {
     ImpostaGestoreMessaggi([this](const Messaggio &m) {
         m_messaggi.append(m);
+        if (m_mentreAperto)
+            m_mentreAperto(m);
         if (m.pulsanti == Pulsanti::Ok)
             return Risposta::Ok;
         if (!m_risposte.isEmpty())

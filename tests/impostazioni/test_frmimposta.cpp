@@ -21,10 +21,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -108,9 +110,7 @@ private slots:
 
         clicca(pulsante("cmdAnnulla"));
         QVERIFY(!m_finestra->close());
-        bool puo = true;
-        QVERIFY(QMetaObject::invokeMethod(m_finestra, "PuoChiudere", Q_RETURN_ARG(bool, puo)));
-        QVERIFY(!puo);
+        QVERIFY(!m_finestra->PuoChiudere());
         QCoreApplication::processEvents();
         QVERIFY(m_finestra && m_finestra->isVisible());
         QCOMPARE(m_messaggi->testi(), (QStringList{Avviso, Avviso, Avviso}));
@@ -421,6 +421,61 @@ private slots:
         QCOMPARE(leggiFile(archivio() + "/grande.pdf"), grande);
         QCOMPARE(LeggiIni("Percorsi", "CartellaArchivio"), nuova);
         QVERIFY(!LeggiIni("Settaggio", "ProgrammaSettato").isEmpty());
+    }
+
+    // The window goes under the progress dialog, and under the message
+    // that follows: the carry-over and the confirmation are carried through.
+    void finestraChiusaDuranteLaCopia_data()
+    {
+        QTest::addColumn<bool>("sottoIlMessaggio");
+        QTest::newRow("avanzamento") << false;
+        QTest::newRow("messaggio") << true;
+    }
+
+    void finestraChiusaDuranteLaCopia()
+    {
+        QFETCH(bool, sottoIlMessaggio);
+        m_programma->caricaModoServer();
+        segnaConfermato();
+        QVERIFY(scriviFile(archivio() + "/grande.pdf", QByteArray(200 * 1024, 'g')));
+        // Enough files that the copy outlasts the dialog's half-second delay.
+        const int piccoli = sottoIlMessaggio ? 2 : 300;
+        for (int i = 1; i <= piccoli; ++i)
+            QVERIFY(scriviFile(archivio() + QStringLiteral("/%1_2024.pdf").arg(i), "x"));
+        const QString nuova = percorso("nuova");
+        apri();
+        casella("txtPercorsoArchivia")->setText(nuova);
+
+        bool chiusa = false;
+        QTimer sonda;
+        if (sottoIlMessaggio) {
+            m_messaggi->mentreAperto([&](const Messaggio &) {
+                chiusa = chiusa || m_finestra;
+                delete m_finestra.data();
+            });
+        } else {
+            connect(&sonda, &QTimer::timeout, this, [&] {
+                if (m_finestra && m_finestra->findChild<QProgressDialog *>()) {
+                    chiusa = true;
+                    delete m_finestra.data();
+                }
+            });
+            sonda.start(5);
+        }
+        {
+            LimiteDimensioneFile limite(64 * 1024); // grande.pdf is not copied
+            pulsante("cmdOK")->click();
+        }
+        sonda.stop();
+        if (!chiusa && !sottoIlMessaggio)
+            QSKIP("The copy ended before its progress dialog showed.");
+        QVERIFY(chiusa);
+        QVERIFY(!m_finestra);
+        QCOMPARE(m_messaggi->messaggi().size(), 1);
+        QVERIFY(m_messaggi->ultimo().testo.contains(QLatin1String("grande.pdf")));
+        QCOMPARE(LeggiIni("Percorsi", "CartellaArchivio"), nuova);
+        QCOMPARE(Stato().CartellaDocumenti, nuova);
+        QCOMPARE(contenuto(nuova).size(), piccoli);
     }
 
     void etichettaDelProtocollo()

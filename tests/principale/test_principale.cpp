@@ -1,4 +1,6 @@
 #include "ComandoFinto.h"
+#include "FinestraAnteprima.h"
+#include "FinestraChiudibile.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
 #include "Orologio.h"
@@ -30,7 +32,7 @@
 #include <QTimer>
 
 // A working window that may refuse to close, as the settings window does.
-class FinestraDiProva : public QWidget
+class FinestraDiProva : public QWidget, public FinestraChiudibile
 {
     Q_OBJECT
 public:
@@ -38,7 +40,7 @@ public:
         : m_consente(consente)
     {
     }
-    Q_INVOKABLE bool PuoChiudere()
+    bool PuoChiudere() override
     {
         ++richieste;
         return m_consente;
@@ -47,6 +49,15 @@ public:
 
 private:
     bool m_consente;
+};
+
+// The transport filing window as the PDF key sees it.
+class AnteprimaDiProva : public QWidget, public FinestraAnteprima
+{
+    Q_OBJECT
+public:
+    void ChiamaAnteprima(qint16 rifPdf) override { richieste.append(rifPdf); }
+    QList<qint16> richieste;
 };
 
 namespace
@@ -90,6 +101,7 @@ private slots:
     void chiusuraNo();
     void chiusuraRifiutataDaUnaFiglia();
     void chiusuraCompleta();
+    void anteprimaDelPdf();
     void splashTastoETimer();
     void splashTimer();
     void splashAspetto();
@@ -281,6 +293,19 @@ void TestPrincipale::chiusuraRifiutataDaUnaFiglia()
     QVERIFY(aperta(QStringLiteral("frmAnagrafica")));
     QVERIFY(aperta(QStringLiteral("frmSelStampe")));
     QVERIFY(consente->richieste <= 1);
+}
+
+void TestPrincipale::anteprimaDelPdf()
+{
+    RegistroFinestre::Registra(QStringLiteral("frmImpLDV"), [] { return new AnteprimaDiProva; });
+    frmPrincipale *p = nuovaPrincipale();
+    // No transport window open: nothing happens.
+    p->EseguiComando(QStringLiteral("mnuPDFAnteprima"));
+    auto *trasporti = RegistroFinestre::Apri<AnteprimaDiProva>(QStringLiteral("frmImpLDV"));
+    QVERIFY(trasporti);
+    p->setRifPdf(3);
+    p->EseguiComando(QStringLiteral("mnuPDFAnteprima"));
+    QCOMPARE(trasporti->richieste, QList<qint16>{3});
 }
 
 void TestPrincipale::chiusuraCompleta()

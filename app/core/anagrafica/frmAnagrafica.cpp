@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -181,7 +182,11 @@ void frmAnagrafica::cmdSalva_Click()
             MostraMessaggio(e.Testo(), Icona::Critica);
         return;
     }
+    // The message's loop may close the window.
+    const QPointer<frmAnagrafica> viva(this);
     MostraMessaggio(QStringLiteral("Anagrafica aggiunta correttamente."), Icona::Informazione);
+    if (!viva)
+        return;
     SvuotaCampi();
     m_modifica = false;
     m_id.clear();

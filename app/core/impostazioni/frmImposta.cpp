@@ -8,6 +8,7 @@
 #include "RegistroFinestre.h"
 #include "Selettori.h"
 #include "StatoCondiviso.h"
+#include "frmProtocollo.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -18,14 +19,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace
 {
@@ -185,8 +185,7 @@ QWidget *frmImposta::creaGenerali()
     m_lblProtocollo->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(192, 255, 192); padding: 2px; }"));
     m_cmdModProtocollo = new QPushButton(QStringLiteral("&Modifica"));
     m_cmdModProtocollo->setObjectName(QStringLiteral("cmdModProtocollo"));
-    connect(m_cmdModProtocollo, &QPushButton::clicked, this,
-            [] { RegistroFinestre::Apri(QStringLiteral("frmProtocollo")); });
+    connect(m_cmdModProtocollo, &QPushButton::clicked, this, &frmImposta::ApriProtocollo);
     auto *rigaProtocollo = new QHBoxLayout(fraProtocollo);
     rigaProtocollo->addWidget(new QLabel(QStringLiteral("Ultimo nr. Protocollo :")));
     rigaProtocollo->addWidget(m_lblProtocollo);
@@ -249,8 +248,6 @@ void frmImposta::carica()
 
     QString errore;
     const ValoriImpostazioni v = LeggiValoriImpostazioni(&errore);
-    if (!errore.isEmpty())
-        MostraMessaggio(errore, Icona::Critica);
     m_optFunzionamento->button(v.Modo)->setChecked(true);
     if (v.Modo != 0) {
         m_txtPercorsoCartella->setText(v.CartellaPDF);
@@ -261,6 +258,9 @@ void frmImposta::carica()
     m_optEmail->button(v.TipoEmail)->setChecked(true);
     m_txtCartScanner->setText(v.CartellaDocScanner);
     MostraProtocollo();
+    // Last: the message's loop may close the window.
+    if (!errore.isEmpty())
+        MostraMessaggio(errore, Icona::Critica);
 }
 
 void frmImposta::sceltoModo(int modo)
@@ -288,6 +288,20 @@ void frmImposta::AbilitaPercorsiCollegati()
     m_fraDocumenti->setEnabled(false);
 }
 
+void frmImposta::ApriProtocollo()
+{
+    auto *protocollo = RegistroFinestre::Apri<frmProtocollo>(QStringLiteral("frmProtocollo"));
+    if (!protocollo)
+        return;
+    connect(protocollo, &frmProtocollo::ProtocolloSalvato, this, &frmImposta::MostraProtocolloSalvato,
+            Qt::UniqueConnection);
+}
+
+void frmImposta::MostraProtocolloSalvato(qint32 numero, qint32 anno)
+{
+    m_lblProtocollo->setText(QString::number(numero) + QLatin1Char('/') + QString::number(anno));
+}
+
 void frmImposta::MostraProtocollo()
 {
     m_lblProtocollo->setText(TestoUltimoProtocollo(Stato().StringaConnessione));
@@ -308,21 +322,28 @@ ValoriImpostazioni frmImposta::valori() const
 
 void frmImposta::conferma()
 {
-    std::unique_ptr<QProgressDialog> avanzamento;
+    // The progress dialog's loop and the messages' loops may close this
+    // window, which deletes the dialog (its child): both are watched, and the
+    // confirmation is carried through without the window.
+    const QPointer<frmImposta> viva(this);
+    QPointer<QProgressDialog> avanzamento;
+    bool aperto = false;
     auto progresso = [&](int fatti, int totale) {
-        if (!avanzamento) {
-            avanzamento = std::make_unique<QProgressDialog>(
+        if (!aperto && viva) {
+            aperto = true;
+            avanzamento = new QProgressDialog(
                 QStringLiteral("Copia dei documenti nella nuova cartella di archiviazione..."), QString(), 0, totale,
                 this);
             avanzamento->setWindowTitle(QLatin1String(TitoloApplicazione));
             avanzamento->setWindowModality(Qt::WindowModal);
             avanzamento->setMinimumDuration(500);
         }
-        avanzamento->setValue(fatti);
+        if (avanzamento)
+            avanzamento->setValue(fatti);
     };
     const QString vecchia = LeggiIni(QStringLiteral("Percorsi"), QStringLiteral("CartellaArchivio"));
     const EsitoConferma esito = ConfermaImpostazioni(valori(), progresso);
-    avanzamento.reset();
+    delete avanzamento.data();
 
     if (esito.ArchivioCopiato && !esito.Copia.Riuscito())
         MostraMessaggio(testoCopiaNonRiuscita(vecchia, esito.Copia), Icona::Critica);
@@ -331,7 +352,8 @@ void frmImposta::conferma()
         return;
     }
     LeggiImpostazioni();
-    chiudi();
+    if (viva)
+        chiudi();
 }
 
 void frmImposta::chiudi()

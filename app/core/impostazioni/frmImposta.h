@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FinestraChiudibile.h"
+
 #include <QWidget>
 
 class QButtonGroup;
@@ -12,7 +14,7 @@ struct ValoriImpostazioni;
 
 // The settings window: working mode, folders, copy or move, e-mail kind and
 // the protocol counter. Refuses to close until it has been confirmed once.
-class frmImposta : public QWidget
+class frmImposta : public QWidget, public FinestraChiudibile
 {
     Q_OBJECT
 
@@ -20,7 +22,7 @@ public:
     explicit frmImposta(QWidget *parent = nullptr);
 
     // False, after telling the user, while the settings were never confirmed.
-    Q_INVOKABLE bool PuoChiudere();
+    bool PuoChiudere() override;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
@@ -35,6 +37,8 @@ private:
     void sceltoModo(int modo);
     void AbilitaPercorsoArchivio();
     void AbilitaPercorsiCollegati();
+    void ApriProtocollo();
+    void MostraProtocolloSalvato(qint32 numero, qint32 anno);
     void MostraProtocollo();
     ValoriImpostazioni valori() const;
     void conferma();

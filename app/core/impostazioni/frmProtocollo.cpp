@@ -4,7 +4,6 @@
 #include "Messaggi.h"
 #include "ModificaProtocollo.h"
 #include "Orologio.h"
-#include "RegistroFinestre.h"
 #include "StatoCondiviso.h"
 
 #include <QGridLayout>
@@ -12,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,7 +97,11 @@ void frmProtocollo::CaricaProtocollo()
             return;
         }
     } catch (const Errore &e) {
+        // The message's loop may close the window.
+        const QPointer<frmProtocollo> viva(this);
         MostraMessaggio(e.Testo(), Icona::Critica);
+        if (!viva)
+            return;
     }
     m_txtAnno->setText(QString::number(Oggi().year()));
 }
@@ -109,10 +113,7 @@ void frmProtocollo::SalvaProtocollo()
         MostraMessaggio(esito.Messaggio, esito.IconaMessaggio);
     if (!esito.Accettato)
         return;
-    if (QWidget *impostazioni = RegistroFinestre::Trova(QStringLiteral("frmImposta"))) {
-        if (auto *etichetta = impostazioni->findChild<QLabel *>(QStringLiteral("lblProtocollo")))
-            etichetta->setText(QString::number(esito.Numero) + QLatin1Char('/') + QString::number(esito.Anno));
-    }
+    emit ProtocolloSalvato(esito.Numero, esito.Anno);
 }
 
 void frmProtocollo::cambiaAnno(int passo)

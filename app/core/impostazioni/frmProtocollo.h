@@ -13,6 +13,10 @@ class frmProtocollo : public QWidget
 public:
     explicit frmProtocollo(QWidget *parent = nullptr);
 
+signals:
+    // The counter was stored: the last number given and its year.
+    void ProtocolloSalvato(qint32 numero, qint32 anno);
+
 private:
     void CaricaProtocollo();
     void SalvaProtocollo();

@@ -3,6 +3,8 @@
 #include "ClientePosta.h"
 #include "Messaggi.h"
 
+#include <QCoreApplication>
+
 namespace
 {
 void Riporta(const EsitoPosta &esito)
@@ -29,10 +31,12 @@ void frmMail::LanciaMail()
 {
     const MessaggioPosta messaggio{m_dati.at(Destinatario), m_dati.at(Oggetto), m_dati.at(Testo),
                                    m_dati.at(Allegato)};
-    // The client outlives this service, so its outcome is reported without it.
+    // The client outlives this service, so its outcome is reported without
+    // it, and from the event loop: the box's loop must not run inside the
+    // process's own signal.
     const EsitoPosta esito = ComponiMessaggio(messaggio, [](const EsitoPosta &fine) {
         if (!fine.riuscito())
-            Riporta(fine);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [fine] { Riporta(fine); }, Qt::QueuedConnection);
     });
     if (!esito.riuscito())
         Riporta(esito);

@@ -1,17 +1,15 @@
 #include "ChiusuraFinestre.h"
 
+#include "FinestraChiudibile.h"
+
 #include <QMdiSubWindow>
-#include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 
 bool PuoChiudere(QWidget *finestra)
 {
-    if (!finestra || finestra->metaObject()->indexOfMethod("PuoChiudere()") < 0)
-        return true;
-    bool risposta = true;
-    QMetaObject::invokeMethod(finestra, "PuoChiudere", Qt::DirectConnection, Q_RETURN_ARG(bool, risposta));
-    return risposta;
+    auto *chiudibile = dynamic_cast<FinestraChiudibile *>(finestra);
+    return !chiudibile || chiudibile->PuoChiudere();
 }
 
 bool ChiudiFinestre(const QList<QWidget *> &finestre)

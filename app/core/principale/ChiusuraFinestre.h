@@ -4,9 +4,7 @@
 
 class QWidget;
 
-// A window that may refuse to close offers Q_INVOKABLE bool PuoChiudere(),
-// which tells the user why it refuses. True when the window has no such
-// method or agrees.
+// True when the window is not a FinestraChiudibile or agrees to close.
 bool PuoChiudere(QWidget *finestra);
 
 // Asks every window first; closes them only when none refuses. A window that

@@ -1,6 +1,7 @@
 #include "frmPrincipale.h"
 
 #include "ChiusuraFinestre.h"
+#include "FinestraAnteprima.h"
 #include "Fornitore.h"
 #include "GuidaContestuale.h"
 #include "IconeComandi.h"
@@ -385,11 +386,8 @@ void frmPrincipale::EseguiVoceMenu(const qint32 &MenuNumber, const qint32 &MenuI
 
 void frmPrincipale::chiamaAnteprima()
 {
-    QWidget *trasporti = RegistroFinestre::Trova(QStringLiteral("frmImpLDV"));
-    if (!trasporti)
-        return;
-    if (!QMetaObject::invokeMethod(trasporti, "ChiamaAnteprima", Q_ARG(qint16, m_rifPdf)))
-        QMetaObject::invokeMethod(trasporti, "ChiamaAnteprima", Q_ARG(int, m_rifPdf));
+    if (auto *anteprima = dynamic_cast<FinestraAnteprima *>(RegistroFinestre::Trova(QStringLiteral("frmImpLDV"))))
+        anteprima->ChiamaAnteprima(m_rifPdf);
 }
 
 void frmPrincipale::changeEvent(QEvent *event)
