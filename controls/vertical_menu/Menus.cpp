@@ -17,16 +17,18 @@ void Menus::setMenuCurrent(qint32 v)
 
 void Menus::superficieRifatta()
 {
-    dimenticaFrecce();
+    dimenticaDisegno();
     if (Item(m_corrente))
         m_ultimo = m_corrente;
 }
 
-void Menus::dimenticaFrecce()
+void Menus::dimenticaDisegno()
 {
     for (const auto &g : m_gruppi) {
         g->frecciaSu().Reset();
         g->frecciaGiu().Reset();
+        for (qint32 i = 1; i <= g->MenuItemCount(); ++i)
+            g->MenuItemItem(i)->State = 0;
     }
 }
 
@@ -100,7 +102,7 @@ void Menus::Paint()
     if (!Item(m_corrente)) {
         // No group to show: the background only.
         Menu->pulisci();
-        dimenticaFrecce();
+        dimenticaDisegno();
         NumberOfMenusChanged = false;
         m_ultimo = 0;
         Menu->mostra(Menu->immagine().rect());
@@ -108,12 +110,16 @@ void Menus::Paint()
     }
     if (!Item(m_ultimo))
         m_ultimo = m_corrente;
-    if (m_ultimo == m_corrente)
+    if (m_ultimo == m_corrente) {
         dipingiTasti();
-    else if (m_ultimo < m_corrente)
-        scivolaSu(m_ultimo);
-    else
-        scivolaGiu(m_ultimo);
+    } else {
+        // The slide moves the old group's items and frames away.
+        dimenticaDisegno();
+        if (m_ultimo < m_corrente)
+            scivolaSu(m_ultimo);
+        else
+            scivolaGiu(m_ultimo);
+    }
     dipingiVociEdisponi();
     m_ultimo = m_corrente;
     Menu->mostra(Menu->immagine().rect());
@@ -123,7 +129,7 @@ void Menus::dipingiTasti()
 {
     if (NumberOfMenusChanged) {
         Menu->pulisci();
-        dimenticaFrecce();
+        dimenticaDisegno();
         NumberOfMenusChanged = false;
     }
     const qint32 n = Count();

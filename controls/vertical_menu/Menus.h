@@ -49,7 +49,9 @@ private:
     void dipingiVociEdisponi();
     void scivolaSu(qint32 ultimo);
     void scivolaGiu(qint32 ultimo);
-    void dimenticaFrecce();
+    // The surface no longer shows arrows or item frames (cleared, or the
+    // items were moved away).
+    void dimenticaDisegno();
     void scorriVociSu();
     void scorriVociGiu();
     void riempi(int y, int righe);

@@ -5,6 +5,8 @@
 #include "VerticalMenu.h"
 
 #include <QPointer>
+
+#include <functional>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -52,6 +54,8 @@ private slots:
     void crescitaERiduzione();
     void iconeDopoRidimensionamento();
     void controlloMinuscolo();
+    void gruppiAssenti();
+    void cornicePassaggio();
 
 private:
     std::unique_ptr<RegistratoreMessaggi> m_messaggi;
@@ -438,6 +442,68 @@ void TestLanvero::controlloMinuscolo()
         v.resize(taglia.width() + 1, qMax(0, taglia.height() - 1));
         v.Refresh();
         QCOMPARE(v.MenusMax(), 6);
+    }
+}
+
+// Group numbers that name no group give nothing; with no group at all the
+// menu paints its background only and the mouse finds nothing.
+void TestLanvero::gruppiAssenti()
+{
+    QWidget vista;
+    vista.resize(120, 200);
+    vista.show();
+    Superficie menu, cache;
+    menu.impostaSfondo(Qt::darkGray);
+    cache.impostaSfondo(Qt::darkGray);
+    menu.impostaVista(&vista);
+    menu.ricrea(120, 200);
+    cache.ricrea(120, 68);
+    menu.immagine().fill(Qt::red);
+    Menus m;
+    m.Menu = &menu;
+    m.Cache = &cache;
+    m.setMenuCurrent(1);
+    m.Paint();
+    QImage sfondo(120, 200, QImage::Format_RGB32);
+    sfondo.fill(Qt::darkGray);
+    QCOMPARE(menu.immagine(), sfondo);
+    qint32 tipo = 0;
+    for (int fase : {-1, 0, 1})
+        QCOMPARE(m.MouseProcess(fase, 60, 30, tipo), 0);
+    QCOMPARE(tipo, 0);
+
+    m.Add(QStringLiteral("Uno"), 1, &menu);
+    for (qint32 n : {0, -1, 2})
+        QVERIFY(!m.Item(n));
+    m.setMenuCurrent(2);
+    m.Paint();
+    QCOMPARE(menu.immagine(), sfondo);
+}
+
+// The hover frame follows the pointer also after the surface was cleared or
+// the group changed under it.
+void TestLanvero::cornicePassaggio()
+{
+    BancoMenu b(120, 400, {2, 2});
+    VerticalMenu &v = b.menu();
+    const MenuItem *prima = v.gruppi().Item(1)->MenuItemItem(1);
+    const auto incorniciata = [&] {
+        const Rettangolo &c = prima->cornice();
+        return v.picMenu().pixel(c.left, c.top) != v.picCache().pixel(0, 21);
+    };
+    b.muovi(b.voce(1));
+    QVERIFY(incorniciata());
+    for (const auto &cambia : QList<std::function<void()>>{
+             [&] { v.resize(120, 401); QTest::qWait(0); v.Refresh(); },
+             [&] { v.setMenuCurrent(2); v.setMenuCurrent(1); },
+             [&] { v.setMenuItemCaption(QStringLiteral("Nuova")); }}) {
+        cambia();
+        QVERIFY(!incorniciata());
+        b.muovi(b.voce(1) + QPoint(1, 1));
+        QVERIFY(incorniciata());
+        b.muovi(QPoint(0, 0));
+        QVERIFY(!incorniciata());
+        b.muovi(b.voce(1));
     }
 }
 
