@@ -180,7 +180,7 @@ private slots:
         QVERIFY(figlio<QPdfView>(f, "WebBrowser")->isVisible());
         emit ListaDoc->itemClicked(ListaDoc->item(3));
         QVERIFY(!figlio<QPdfView>(f, "WebBrowser")->isVisible());
-        QMetaObject::invokeMethod(f, "ChiamaAnteprima", Q_ARG(qint16, 0));
+        f->ChiamaAnteprima(0);
         QCOMPARE(m_messaggi->messaggi().size(), 1);
         QCOMPARE(m_messaggi->ultimo().icona, Icona::Critica);
         QTest::mouseClick(figlio<QPushButton>(f, "cmdAnteprima_0"), Qt::LeftButton);

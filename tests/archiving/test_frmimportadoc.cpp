@@ -7,6 +7,7 @@
 #include "RegistroFinestre.h"
 #include "Selettori.h"
 #include "StatoCondiviso.h"
+#include "StringaConnessione.h"
 #include "frmImportaDoc.h"
 
 #include <QDir>
@@ -134,6 +135,23 @@ private slots:
         QCOMPARE(m_messaggi->ultimo().icona, Icona::Informazione);
         QVERIFY(!QFileInfo::exists(elenco()));
         QCOMPARE(righe(), QStringLiteral("0"));
+        QVERIFY(apri.chiamate().isEmpty());
+    }
+
+    // The database cannot be opened: "number - description", the list not opened.
+    void databaseCheNonSiApre()
+    {
+        ComandoFinto apri(QStringLiteral("xdg-open"));
+        file(2);
+        scegliCartella();
+        Stato().StringaConnessione = CostruisciStringaConnessione(m_cartella->filePath(QStringLiteral("manca.mdb")));
+        clic("cmdImporta");
+        QTRY_VERIFY(!m_finestra);
+        QCOMPARE(m_messaggi->messaggi().size(), 2);
+        QVERIFY2(m_messaggi->ultimo().testo.startsWith(QString::number(ErroreDatabase) + QStringLiteral(" - ")),
+                 qPrintable(m_messaggi->ultimo().testo));
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Critica);
+        QTest::qWait(100);
         QVERIFY(apri.chiamate().isEmpty());
     }
 
