@@ -2,7 +2,7 @@
 
 #include "ApriDocumento.h"
 #include "CasellaData.h"
-#include "Connessione.h"
+#include "Errore.h"
 #include "FileArchiviati.h"
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
@@ -168,22 +168,10 @@ void frmArchiviaOttica::Archivia()
 {
     if (!DateConvalidate() || !ControllaDatiArchiviazione())
         return;
-    const StatoCondiviso &stato = Stato();
-    DocumentoDaArchiviare documento;
-    documento.Sorgente = PercorsoDocumento;
-    documento.NomeDocumento = txtPercorsoDocumento->text();
-    documento.CartellaDocumenti = stato.CartellaDocumenti;
     // The scan stays in the program folder whatever the settings say.
-    documento.EliminaSorgente = false;
-    documento.Dati = DatiDellaFinestra();
     EsitoArchiviazione esito;
-    try {
-        Connessione connessione(stato.StringaConnessione);
-        esito = ArchiviaDocumento(connessione, documento);
-    } catch (const Errore &e) {
-        MostraErrore(e);
+    if (!ArchiviaDocumentoDellaFinestra(false, esito))
         return;
-    }
     m_daArchiviare = false;
     IdContatto = esito.IdContatto;
     lblProtocollo->setText(esito.Protocollo);
