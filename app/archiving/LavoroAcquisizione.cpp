@@ -8,6 +8,7 @@
 #include "Percorsi.h"
 #include "StatoCondiviso.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,16 +32,22 @@ LavoroAcquisizione::~LavoroAcquisizione()
     EliminaFileTemporanei();
 }
 
-bool LavoroAcquisizione::Inizia()
+QString LavoroAcquisizione::Inizia()
 {
     m_blocco = std::make_unique<QLockFile>(UnisciPercorso(m_cartella, QStringLiteral(".acquisizione.lock")));
     m_blocco->setStaleLockTime(0);
     if (!m_blocco->tryLock(0)) {
+        const bool occupata = m_blocco->error() == QLockFile::LockFailedError;
         m_blocco.reset();
-        return false;
+        if (occupata)
+            return QStringLiteral("È già in corso un'altra acquisizione da scanner: terminarla prima di iniziarne una "
+                                  "nuova.");
+        return QStringLiteral("Impossibile scrivere nella cartella del programma %1: l'acquisizione da scanner non è "
+                              "possibile.")
+            .arg(QDir::toNativeSeparators(m_cartella));
     }
     FileProvvisorio::EliminaAvanzi(m_cartella);
-    return true;
+    return {};
 }
 
 QString LavoroAcquisizione::TagliaEstensione(const QString &nome)

@@ -21,9 +21,9 @@ public:
     LavoroAcquisizione &operator=(const LavoroAcquisizione &) = delete;
 
     // Takes the scanning lock of the program folder (one scanning window at
-    // a time) and removes what killed attempts left. False when another
-    // scan holds it.
-    bool Inizia();
+    // a time) and removes what killed attempts left. "" when done, else why
+    // scanning cannot start (another scan holds it, the folder is read-only).
+    QString Inizia();
 
     // The name without its extension (the text before the last ".").
     static QString TagliaEstensione(const QString &nome);

@@ -144,11 +144,10 @@ void frmAcquisizione::Apertura()
         return;
     }
     m_lavoro = std::make_unique<LavoroAcquisizione>(Stato().CartellaProgramma);
-    if (!m_lavoro->Inizia()) {
+    const QString rifiuto = m_lavoro->Inizia();
+    if (!rifiuto.isEmpty()) {
         m_lavoro.reset();
-        MostraMessaggio(QStringLiteral("È già in corso un'altra acquisizione da scanner: terminarla prima di iniziarne "
-                                       "una nuova."),
-                        Icona::Critica);
+        MostraMessaggio(rifiuto, Icona::Critica);
         reject();
         return;
     }

@@ -278,6 +278,19 @@ private slots:
         QCOMPARE(archiviato.readAll(), QByteArray("archiviato"));
     }
 
+    void unaSolaAcquisizioneAllaVolta()
+    {
+        m_messaggi->svuota();
+        frmAcquisizione seconda;
+        seconda.show();
+        QTRY_VERIFY(!seconda.isVisible());
+        QCOMPARE(m_messaggi->testi(), QStringList{QStringLiteral("È già in corso un'altra acquisizione da scanner: "
+                                                                 "terminarla prima di iniziarne una nuova.")});
+        // The first one still works.
+        acquisisci(QStringLiteral("primo"), Pagine(1));
+        QCOMPARE(m_finestra->FileAcquisito(), programma(QStringLiteral("primo.pdf")));
+    }
+
     void scannerNonDisponibileChiudeUnaVolta()
     {
         m_finestra.reset();
