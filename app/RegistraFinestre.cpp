@@ -5,6 +5,7 @@
 #include "frmAnagrafica.h"
 #include "frmArchivia.h"
 #include "frmArchiviaCartella.h"
+#include "frmArchiviaOttica.h"
 #include "frmImportaDoc.h"
 #include "frmImpLDV.h"
 #include "frmImposta.h"
@@ -27,6 +28,7 @@ void RegistraFinestre()
     RegistroFinestre::Registra(QStringLiteral("frmAnagrafica"), [] { return new frmAnagrafica; });
     RegistroFinestre::Registra(QStringLiteral("frmArchivia"), [] { return new frmArchivia; });
     RegistroFinestre::Registra(QStringLiteral("frmArchiviaCartella"), [] { return new frmArchiviaCartella; });
+    RegistroFinestre::Registra(QStringLiteral("frmArchiviaOttica"), [] { return new frmArchiviaOttica; });
     // Opened by no command.
     RegistroFinestre::Registra(QStringLiteral("frmImportaDoc"), [] { return new frmImportaDoc; });
     RegistroFinestre::Registra(QStringLiteral("frmImpLDV"), [] { return new frmImpLDV; });

@@ -2,12 +2,14 @@
 
 #include "CasellaData.h"
 #include "ConfrontoSenzaMaiuscole.h"
+#include "Connessione.h"
 #include "DateDb.h"
 #include "Errore.h"
 #include "GuidaContestuale.h"
 #include "InviaMail.h"
 #include "Messaggi.h"
 #include "Orologio.h"
+#include "RapportoArchiviazione.h"
 #include "RoutineComuni.h"
 #include "SchemaDatabase.h"
 #include "StatoCondiviso.h"
@@ -358,6 +360,26 @@ void FinestraArchiviazione::PulisciCampi()
         c->clear();
     txtNote->clear();
     IdContatto.clear();
+}
+
+bool FinestraArchiviazione::ArchiviaDocumentoDellaFinestra(bool eliminaSorgente, EsitoArchiviazione &esito)
+{
+    const StatoCondiviso &stato = Stato();
+    DocumentoDaArchiviare documento;
+    documento.Sorgente = PercorsoDocumento;
+    documento.NomeDocumento = txtPercorsoDocumento->text();
+    documento.CartellaDocumenti = stato.CartellaDocumenti;
+    documento.EliminaSorgente = eliminaSorgente;
+    documento.Dati = DatiDellaFinestra();
+    try {
+        Connessione connessione(stato.StringaConnessione);
+        esito = ArchiviaDocumento(connessione, documento);
+    } catch (const Errore &e) {
+        // Rolled back and closed by now: nothing waits on this message.
+        MostraErroreArchiviazione(e);
+        return false;
+    }
+    return true;
 }
 
 void FinestraArchiviazione::AvviaRicerca(int tipo, const QString &sql, const QString &titolo)

@@ -53,6 +53,9 @@ protected:
     void ImpostaDatiAnagrafica(const QStringList &dati);
     // Empties the fields for the next filing (the document path stays to the caller).
     virtual void PulisciCampi();
+    // Files PercorsoDocumento, named as the document box says, with the
+    // window's fields in one transaction. False when it failed (told).
+    bool ArchiviaDocumentoDellaFinestra(bool eliminaSorgente, EsitoArchiviazione &esito);
 
     QGridLayout *grigliaDescrizione() const { return m_grigliaDescrizione; }
 

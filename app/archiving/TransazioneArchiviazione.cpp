@@ -2,8 +2,8 @@
 
 #include "Connessione.h"
 #include "ErroriArchiviazione.h"
+#include "FileArchiviati.h"
 #include "Percorsi.h"
-#include "StringaConnessione.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,34 +22,6 @@ using namespace ErroriArchiviazione;
 
 namespace
 {
-// Both names lead to one file (links, "." parts, a trailing "/" and the
-// letter case of a case-insensitive share included).
-bool StessoFile(const QString &a, const QString &b)
-{
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// A committed row whose file is the one at percorsoFile: its own Percorso,
-// or the archive folder when that is empty.
-bool RiferitoDaUnaRiga(const QString &percorsoDatabase, const QString &cartellaArchivio, const QString &nome,
-                       const QString &percorsoFile)
-{
-    // A connection of its own sees only committed rows, not the one this
-    // filing has just written.
-    Connessione lettura(CostruisciStringaConnessione(percorsoDatabase), Connessione::Accesso::SolaLettura);
-    QSqlQuery q = lettura.Esegui(QStringLiteral("SELECT Percorso, Stampa FROM Posta WHERE Stampa = ?"), {nome});
-    while (q.next()) {
-        const QString cartella = q.value(0).toString();
-        if (StessoFile(UnisciPercorso(cartella.isEmpty() ? cartellaArchivio : cartella, q.value(1).toString()),
-                       percorsoFile))
-            return true;
-    }
-    return false;
-}
-
 QString NomeTemporaneo(const QString &cartella)
 {
     return UnisciPercorso(cartella, QStringLiteral(".archivia-%1.tmp")

@@ -189,21 +189,9 @@ void frmArchivia::Archivia()
 void frmArchivia::ArchiviaNuovo()
 {
     const StatoCondiviso &stato = Stato();
-    DocumentoDaArchiviare documento;
-    documento.Sorgente = PercorsoDocumento;
-    documento.NomeDocumento = txtPercorsoDocumento->text();
-    documento.CartellaDocumenti = stato.CartellaDocumenti;
-    documento.EliminaSorgente = stato.TipoCollegamento == 0 && !stato.CopiaDocumento;
-    documento.Dati = DatiDellaFinestra();
     EsitoArchiviazione esito;
-    try {
-        Connessione connessione(stato.StringaConnessione);
-        esito = ArchiviaDocumento(connessione, documento);
-    } catch (const Errore &e) {
-        // Rolled back and closed by now: nothing waits on this message.
-        MostraErroreArchiviazione(e);
+    if (!ArchiviaDocumentoDellaFinestra(stato.TipoCollegamento == 0 && !stato.CopiaDocumento, esito))
         return;
-    }
     IdContatto = esito.IdContatto;
     lblProtocollo->setText(esito.Protocollo);
     txtPercorsoDocumento->setText(esito.Stampa);

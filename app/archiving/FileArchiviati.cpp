@@ -1,0 +1,36 @@
+#include "FileArchiviati.h"
+
+#include "Connessione.h"
+#include "Percorsi.h"
+#include "StringaConnessione.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace
+{
+// Both names lead to one file (links, "." parts, a trailing "/" and the
+// letter case of a case-insensitive share included).
+bool StessoFile(const QString &a, const QString &b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+} // namespace
+
+bool RiferitoDaUnaRiga(const QString &percorsoDatabase, const QString &cartellaArchivio, const QString &nome,
+                       const QString &percorsoFile)
+{
+    Connessione lettura(CostruisciStringaConnessione(percorsoDatabase), Connessione::Accesso::SolaLettura);
+    QSqlQuery q = lettura.Esegui(QStringLiteral("SELECT Percorso, Stampa FROM Posta WHERE Stampa = ?"), {nome});
+    while (q.next()) {
+        const QString cartella = q.value(0).toString();
+        if (StessoFile(UnisciPercorso(cartella.isEmpty() ? cartellaArchivio : cartella, q.value(1).toString()),
+                       percorsoFile))
+            return true;
+    }
+    return false;
+}

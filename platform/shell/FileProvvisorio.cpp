@@ -1,0 +1,87 @@
+#include "FileProvvisorio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace
+{
+const QString Prefisso = QStringLiteral(".dossarin-");
+const QString Suffisso = QStringLiteral(".tmp");
+
+QString NomeTemporaneo(const QString &destinazione)
+{
+    const QString nome = Prefisso
+                         + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+                         + Suffisso;
+    return QFileInfo(destinazione).dir().filePath(nome);
+}
+} // namespace
+
+FileProvvisorio::FileProvvisorio(const QString &destinazione)
+    : m_destinazione(destinazione)
+{
+}
+
+FileProvvisorio::~FileProvvisorio()
+{
+    if (!m_confermato && !m_file.fileName().isEmpty()) {
+        m_file.close();
+        QFile::remove(m_file.fileName());
+    }
+}
+
+bool FileProvvisorio::Apri()
+{
+    m_file.setFileName(NomeTemporaneo(m_destinazione));
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    m_errore = m_file.errorString();
+    m_file.setFileName(QString());
+    return false;
+}
+
+bool FileProvvisorio::Conferma()
+{
+    if (!m_file.isOpen()) {
+        m_errore = QStringLiteral("File non aperto");
+        return false;
+    }
+    if (m_file.error() != QFileDevice::NoError || !m_file.flush() || ::fsync(m_file.handle()) != 0) {
+        m_errore = m_file.error() != QFileDevice::NoError ? m_file.errorString()
+                                                            : QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_file.close();
+    if (m_file.error() != QFileDevice::NoError) {
+        m_errore = m_file.errorString();
+        return false;
+    }
+    // rename() replaces the destination in one step; QFile::rename would refuse it.
+    if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
+                    QFile::encodeName(m_destinazione).constData()) != 0) {
+        m_errore = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_confermato = true;
+    return true;
+}
+
+void FileProvvisorio::EliminaAvanzi(const QString &cartella)
+{
+    static const QRegularExpression nome(QStringLiteral("^\\.dossarin-[0-9a-f]{16}\\.tmp$"));
+    const QDir dir(cartella);
+    const QStringList trovati =
+        dir.entryList({Prefisso + QLatin1Char('*') + Suffisso}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &f : trovati) {
+        if (nome.match(f).hasMatch())
+            QFile::remove(dir.filePath(f));
+    }
+}

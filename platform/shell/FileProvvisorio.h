@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+// Writes a file under a temporary name beside its destination and puts it in
+// place only once it is whole and on disk, so nobody ever finds a
+// half-written file under the real name. Destroyed without Conferma (an
+// error, an exception) it removes what it wrote.
+class FileProvvisorio
+{
+public:
+    explicit FileProvvisorio(const QString &destinazione);
+    ~FileProvvisorio();
+    FileProvvisorio(const FileProvvisorio &) = delete;
+    FileProvvisorio &operator=(const FileProvvisorio &) = delete;
+
+    // Creates the temporary file; false with MotivoErrore() set.
+    bool Apri();
+    QFile &File() { return m_file; }
+    // Flushes, syncs, closes and renames over the destination (replacing it
+    // in one step); false with MotivoErrore() set, the destination untouched.
+    bool Conferma();
+    const QString &MotivoErrore() const { return m_errore; }
+
+    // Removes the temporary files that killed attempts left in the folder.
+    // Call it only while no other writer can be at work there.
+    static void EliminaAvanzi(const QString &cartella);
+
+private:
+    QString m_destinazione;
+    QFile m_file;
+    QString m_errore;
+    bool m_confermato = false;
+};

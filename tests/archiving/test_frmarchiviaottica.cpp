@@ -1,0 +1,219 @@
+#include "BancoArchiviazione.h"
+#include "CasellaData.h"
+#include "GuidaContestuale.h"
+#include "RegistratoreMessaggi.h"
+#include "RegistroFinestre.h"
+#include "ScannerDiProva.h"
+#include "StatoCondiviso.h"
+#include "frmAcquisizione.h"
+#include "frmArchiviaOttica.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class TestFrmArchiviaOttica : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BancoArchiviazione> m_banco;
+    std::unique_ptr<RegistratoreMessaggi> m_messaggi;
+    std::unique_ptr<ScannerDiProva> m_scanner;
+    QPointer<frmArchiviaOttica> m_finestra;
+
+    template<typename T = QLineEdit>
+    T *c(const char *nome) const
+    {
+        T *w = m_finestra->findChild<T *>(QString::fromUtf8(nome));
+        if (!w)
+            qFatal("controllo %s mancante", nome);
+        return w;
+    }
+
+    void clic(const char *nome) { QTest::mouseClick(c<QPushButton>(nome), Qt::LeftButton); }
+
+    QString programma(const QString &nome) const { return QDir(Stato().CartellaProgramma).filePath(nome); }
+
+    static QByteArray Contenuto(const QString &percorso)
+    {
+        QFile f(percorso);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // "Scansione" as the user does it: a name and one page in the scanning
+    // window (or Esci there when nome is empty).
+    void scansiona(const QString &nome)
+    {
+        bool fatto = false;
+        QTimer cerca;
+        connect(&cerca, &QTimer::timeout, this, [&] {
+            auto *acquisizione = qobject_cast<frmAcquisizione *>(QApplication::activeModalWidget());
+            auto *pulsante = acquisizione ? acquisizione->findChild<QPushButton *>(QStringLiteral("cmdAcquisisci")) : nullptr;
+            if (fatto || !pulsante || !pulsante->isEnabled())
+                return;
+            fatto = true;
+            if (nome.isEmpty()) {
+                acquisizione->reject();
+                return;
+            }
+            acquisizione->findChild<QLineEdit *>(QStringLiteral("txtImg"))->setText(nome);
+            m_messaggi->risponde(Risposta::No);
+            QTest::mouseClick(pulsante, Qt::LeftButton);
+        });
+        cerca.start(20);
+        clic("cmdPercorsoDocumento");
+        QVERIFY(fatto);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RegistroFinestre::Registra(QStringLiteral("frmArchiviaOttica"), [] { return new frmArchiviaOttica; });
+    }
+
+    void init()
+    {
+        m_banco = std::make_unique<BancoArchiviazione>();
+        m_messaggi = std::make_unique<RegistratoreMessaggi>();
+        m_scanner = std::make_unique<ScannerDiProva>();
+        m_finestra = RegistroFinestre::Apri<frmArchiviaOttica>(QStringLiteral("frmArchiviaOttica"));
+        QVERIFY(m_finestra);
+    }
+
+    void cleanup()
+    {
+        if (m_finestra)
+            m_finestra->close();
+        QTRY_VERIFY(!m_finestra);
+        m_scanner.reset();
+        m_messaggi.reset();
+        m_banco.reset();
+    }
+
+    void archiviazioneDellaScansione_data()
+    {
+        QTest::addColumn<bool>("sposta");
+        QTest::newRow("copia") << false;
+        QTest::newRow("sposta, la scansione resta") << true;
+    }
+
+    void archiviazioneDellaScansione()
+    {
+        QFETCH(bool, sposta);
+        Stato().CopiaDocumento = !sposta;
+        m_banco->esegui(QStringLiteral("INSERT INTO Protocollo (Numero, anno) VALUES (6, 2006)"));
+        QCOMPARE(ContestoGuida(m_finestra), 1400);
+        QVERIFY(HaContestoGuida(c<QGroupBox>("fraContatti")));
+        QCOMPARE(ContestoGuida(c<QGroupBox>("fraContatti")), 0);
+        QCOMPARE(c<QPushButton>("cmdPercorsoDocumento")->text(), QStringLiteral("Scansione"));
+
+        scansiona(QStringLiteral("offerta"));
+        QCOMPARE(c("txtPercorsoDocumento")->text(), QStringLiteral("offerta.pdf"));
+        c("txtTipoDoc")->setText(QStringLiteral("Offerta"));
+        c("txtNumDoc")->setText(QStringLiteral("12"));
+        c("txtNrBorderò")->setText(QStringLiteral("B7"));
+        m_messaggi->svuota();
+        clic("cmdArchivia");
+
+        QCOMPARE(m_messaggi->testi(), QStringList{QStringLiteral("Documento archiviato correttamente,Protocollo: 7/2006.")});
+        QCOMPARE(m_banco->valore(QStringLiteral("SELECT Stampa FROM Posta WHERE Protocollo = '7/2006'")),
+                 QStringLiteral("7_2006.pdf"));
+        const QByteArray scansione = Contenuto(programma(QStringLiteral("offerta.pdf")));
+        QVERIFY(scansione.startsWith("%PDF"));
+        QCOMPARE(Contenuto(QDir(m_banco->archivio()).filePath(QStringLiteral("7_2006.pdf"))), scansione);
+        // Cleared, except the boxes nothing stores.
+        QCOMPARE(c("txtPercorsoDocumento")->text(), QString());
+        QCOMPARE(c("txtNrBorderò")->text(), QStringLiteral("B7"));
+
+        // The name typed again into the emptied box does not file the PDF twice.
+        m_messaggi->svuota();
+        c("txtPercorsoDocumento")->setText(QStringLiteral("offerta.pdf"));
+        c("txtTipoDoc")->setText(QStringLiteral("Offerta"));
+        c("txtNumDoc")->setText(QStringLiteral("13"));
+        clic("cmdArchivia");
+        QCOMPARE(m_messaggi->testi(), QStringList{QStringLiteral("Documento da archiviare inesistente.")});
+        QCOMPARE(m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
+
+        // Esci removes the scans this window received, and nothing else.
+        QFile altro(programma(QStringLiteral("altro.pdf")));
+        QVERIFY(altro.open(QIODevice::WriteOnly));
+        altro.close();
+        clic("cmdEsci");
+        QTRY_VERIFY(!m_finestra);
+        QVERIFY(!QFile::exists(programma(QStringLiteral("offerta.pdf"))));
+        QVERIFY(QFile::exists(programma(QStringLiteral("altro.pdf"))));
+        QVERIFY(QFile::exists(QDir(m_banco->archivio()).filePath(QStringLiteral("7_2006.pdf"))));
+    }
+
+    void esciNellaScansioneLasciaIlDocumento()
+    {
+        scansiona(QStringLiteral("primo"));
+        scansiona(QString());
+        QCOMPARE(c("txtPercorsoDocumento")->text(), QStringLiteral("primo.pdf"));
+        // Closed by other means: nothing deleted.
+        m_finestra->close();
+        QTRY_VERIFY(!m_finestra);
+        QVERIFY(QFile::exists(programma(QStringLiteral("primo.pdf"))));
+    }
+
+    void pannelloContatti_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("abilitato");
+        QTest::newRow("numero e data") << "12" << "05/02/2006" << true;
+        QTest::newRow("numero con lettera") << "12a" << "05/02/2006" << false;
+        QTest::newRow("lettera davanti") << "A12" << "05/02/2006" << false;
+        QTest::newRow("senza data") << "12" << "" << false;
+        QTest::newRow("senza numero") << "" << "05/02/2006" << false;
+    }
+
+    void pannelloContatti()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, data);
+        QFETCH(bool, abilitato);
+        QVERIFY(!c<QGroupBox>("fraContatti")->isEnabled());
+        static_cast<CasellaData *>(c("txtDataDoc"))->ImpostaTesto(data);
+        c("txtNumDoc")->setText(numero);
+        QCOMPARE(c<QGroupBox>("fraContatti")->isEnabled(), abilitato);
+    }
+
+    void finestraChiusaSottoLaScansione()
+    {
+        // The window goes while the scanning window asks for more pages.
+        QPointer<frmArchiviaOttica> finestra = m_finestra;
+        ImpostaGestoreMessaggi([finestra](const Messaggio &) {
+            delete finestra.data();
+            return Risposta::No;
+        });
+        bool fatto = false;
+        QTimer cerca;
+        connect(&cerca, &QTimer::timeout, this, [&fatto] {
+            auto *acquisizione = qobject_cast<frmAcquisizione *>(QApplication::activeModalWidget());
+            auto *pulsante = acquisizione ? acquisizione->findChild<QPushButton *>(QStringLiteral("cmdAcquisisci")) : nullptr;
+            if (fatto || !pulsante || !pulsante->isEnabled())
+                return;
+            fatto = true;
+            acquisizione->findChild<QLineEdit *>(QStringLiteral("txtImg"))->setText(QStringLiteral("orfano"));
+            QTest::mouseClick(pulsante, Qt::LeftButton);
+        });
+        cerca.start(20);
+        c<QPushButton>("cmdPercorsoDocumento")->click();
+        cerca.stop();
+        QVERIFY(!m_finestra);
+        QVERIFY(QFile::exists(programma(QStringLiteral("orfano.pdf"))));
+        m_messaggi = std::make_unique<RegistratoreMessaggi>();
+    }
+};
+
+QTEST_MAIN(TestFrmArchiviaOttica)
+#include "test_frmarchiviaottica.moc"
