@@ -7,6 +7,7 @@
 
 #include "ArchivioGrande.h"
 #include "Connessione.h"
+#include "IstruzioneC.h"
 #include "ListaReport.h"
 #include "QueryPosta.h"
 #include "QueryRicerca.h"
@@ -74,19 +75,7 @@ void limite(const QString &percorso, const Interrogazione &q, Lato &lato, bool m
     t.start();
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *st = nullptr;
-    const QByteArray sql = q.sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-        throw Errore(ErroreDatabase, QString::fromUtf8(sqlite3_errmsg(db)));
-    for (int i = 0; i < q.parametri.size(); ++i) {
-        const QVariant &v = q.parametri.at(i);
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        } else {
-            const QByteArray testo = v.toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
-        }
-    }
+    sqlite3_stmt *st = PreparaIstruzioneC(db, q);
     const int colonne = sqlite3_column_count(st);
     qsizetype righe = 0;
     qint64 byte = 0;

@@ -265,6 +265,18 @@ private slots:
         QCOMPARE(lista.testo(0, 0), QStringLiteral("C10"));
     }
 
+    // The list reads through the connection, so its rules hold: accented
+    // letters compared without case.
+    void regolaDellaConnessione()
+    {
+        ListaReport lista;
+        Recordset rs(*m_db, QStringLiteral("SELECT Codice, piega(?) AS Piegato FROM Prove WHERE piega(Descrizione) = piega(?)"),
+                     {QStringLiteral("CITTÀ PERCHÉ"), QStringLiteral("DESCRIZIONE 3")});
+        RiempiListView(rs, &lista, 0);
+        QCOMPARE(lista.numeroRighe(), 1);
+        QCOMPARE(lista.testiRiga(0), (QStringList{"C03", "città perché"}));
+    }
+
     void ricaricaSostituisce()
     {
         ListaReport lista;

@@ -7,6 +7,7 @@
 #include "ArchivioGrande.h"
 #include "ConfrontoSenzaMaiuscole.h"
 #include "Connessione.h"
+#include "IstruzioneC.h"
 #include "QueryDocumenti.h"
 #include "QueryPosta.h"
 #include "QueryRicerca.h"
@@ -40,19 +41,7 @@ double passiC(sqlite3 *db, const Interrogazione &interrogazione, qsizetype &righ
 {
     QElapsedTimer t;
     t.start();
-    sqlite3_stmt *st = nullptr;
-    const QByteArray sql = interrogazione.sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-        throw Errore(ErroreDatabase, QString::fromUtf8(sqlite3_errmsg(db)));
-    int n = 1;
-    for (const QVariant &v : interrogazione.parametri) {
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            sqlite3_bind_int64(st, n++, v.toLongLong());
-        } else {
-            const QByteArray testo = v.toString().toUtf8();
-            sqlite3_bind_text(st, n++, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
-        }
-    }
+    sqlite3_stmt *st = PreparaIstruzioneC(db, interrogazione);
     const int colonne = sqlite3_column_count(st);
     std::vector<std::vector<std::string>> memoria;
     while (sqlite3_step(st) == SQLITE_ROW) {

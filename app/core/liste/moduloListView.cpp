@@ -1,6 +1,5 @@
 #include "moduloListView.h"
 
-#include "DateDb.h"
 #include "Errore.h"
 #include "ListaReport.h"
 #include "MisuraTesti.h"
@@ -8,12 +7,10 @@
 #include "Recordset.h"
 #include "Twips.h"
 
-#include <QHeaderView>
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <charconv>
 
 namespace
 {
@@ -68,30 +65,6 @@ int larghezzaInizialeTwips(const Campo &campo)
         return LarghezzaTestoLungoTwips;
     return static_cast<int>(std::clamp<qint64>(campo.dimensione * 200, 0, LarghezzaMassimaTwips));
 }
-
-// The cell as the list shows it: Null as "", whole numbers without grouping,
-// ISO dates of date fields as "dd/MM/yyyy", reals in the user's notation.
-void aggiungiCella(QByteArray &testo, const Recordset &recordset, int campo, Tipo tipo, const QLocale &locale)
-{
-    const Recordset::Cella cella = recordset.Leggi(campo);
-    switch (cella.tipo) {
-    case Recordset::TipoValore::Nullo:
-        return;
-    case Recordset::TipoValore::Intero: {
-        char cifre[24];
-        const auto fine = std::to_chars(cifre, cifre + sizeof cifre, cella.intero).ptr;
-        testo.append(cifre, fine - cifre);
-        return;
-    }
-    case Recordset::TipoValore::Reale:
-        testo.append(locale.toString(cella.reale, 'g', 15).toUtf8());
-        return;
-    default:
-        if (tipo != Tipo::Data || !AggiungiIsoComeTesto(testo, cella.utf8))
-            testo.append(cella.utf8);
-        return;
-    }
-}
 } // namespace
 
 void RiempiListView(Recordset &recordset, ListaReport *lista, int colonnaDaNascondere)
@@ -135,7 +108,7 @@ void CaricaListView(ListaReport *lista, Recordset &recordset, int limiteRighe)
             bool entra = true;
             TestiColonna *colonna = testi.data();
             for (int c = 0; c < campi.size() && entra; ++c, ++colonna) {
-                aggiungiCella(colonna->testo(), recordset, campi.at(c), tipi.at(c), locale);
+                AggiungiTestoCella(colonna->testo(), recordset.Leggi(campi.at(c)), tipi.at(c) == Tipo::Data, locale);
                 entra = colonna->ChiudiCella();
             }
             if (!entra) {
