@@ -40,9 +40,14 @@ void CopiaContenuto(QFile &da, QFile &a)
                                                 .arg(QDir::toNativeSeparators(da.fileName()), da.errorString()));
         if (letti == 0)
             break;
-        if (a.write(blocco.constData(), letti) != letti)
-            throw Errore(a.error() == QFileDevice::ResourceError ? DiscoPieno : ErroreAccessoFile,
-                         QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1").arg(a.errorString()));
+        // A short write sets no error: writing the rest fails with the real reason.
+        for (qint64 scritti = 0; scritti < letti;) {
+            const qint64 n = a.write(blocco.constData() + scritti, letti - scritti);
+            if (n <= 0)
+                throw Errore(a.error() == QFileDevice::ResourceError ? DiscoPieno : ErroreAccessoFile,
+                             QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1").arg(a.errorString()));
+            scritti += n;
+        }
     }
     if (!a.flush() || ::fsync(a.handle()) != 0)
         throw Errore(DiscoPieno, QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1").arg(a.errorString()));

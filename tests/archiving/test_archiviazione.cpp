@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -192,8 +194,12 @@ private slots:
         {
             std::optional<LimiteDimensioneFile> limite;
             if (caso == QLatin1String("pieno"))
-                limite.emplace(1 << 20);
-            QCOMPARE(numeroErrore(c, d), numero);
+                limite.emplace((1 << 20) + 1000); // ends mid-block: a short write
+            QString descrizione;
+            QCOMPARE(numeroErrore(c, d, &descrizione), numero);
+            // The user reads why the disk refused the copy, not "Unknown error".
+            if (caso == QLatin1String("pieno"))
+                QVERIFY2(descrizione.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(descrizione));
         }
         QVERIFY(!c.InTransazione());
         QCOMPARE(banco.contatore(), caso == QLatin1String("massimo") ? QStringLiteral("2147483647/2006")
