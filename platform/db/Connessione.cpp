@@ -71,7 +71,7 @@ Connessione::Connessione(const QString &percorso, Accesso accesso, bool crea)
     apri(percorso, accesso, crea);
 }
 
-void Connessione::apri(const QString &percorso, Accesso accesso, bool crea)
+void Connessione::apri(const QString &percorso, Accesso accesso, bool crea, bool recuperaGiornale)
 {
     m_percorso = percorso;
     m_nome = nuovoNome();
@@ -90,13 +90,20 @@ void Connessione::apri(const QString &percorso, Accesso accesso, bool crea)
         QSqlDatabase::removeDatabase(m_nome);
         throw e;
     }
+    bool giornaleCaldo = false;
     try {
         // Fails at once on a file that is not a database.
         QSqlQuery prova(db);
-        if (!prova.exec(QStringLiteral("PRAGMA schema_version")))
-            throw erroreApertura(prova.lastError(), percorso);
+        if (!prova.exec(QStringLiteral("PRAGMA schema_version"))) {
+            bool ok = false;
+            const int codice = prova.lastError().nativeErrorCode().toInt(&ok) & 0xff;
+            // A station killed mid-commit left a hot journal that only a writer can roll back.
+            if (!(soloLettura && recuperaGiornale && ok && codice == 8)) // SQLITE_READONLY
+                throw erroreApertura(prova.lastError(), percorso);
+            giornaleCaldo = true;
+        }
         prova = QSqlQuery();
-        if (!RegistraPiega(handle()))
+        if (!giornaleCaldo && !RegistraPiega(handle()))
             throw Errore(ErroreDatabase, QStringLiteral("Impossibile preparare la connessione al database '%1'.").arg(percorso));
         if (!soloLettura) {
             Esegui(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -107,6 +114,13 @@ void Connessione::apri(const QString &percorso, Accesso accesso, bool crea)
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_nome);
         throw;
+    }
+    if (giornaleCaldo) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+        { Connessione scrittura(percorso, Accesso::LetturaScrittura, false); } // never creates the file
+        apri(percorso, accesso, crea, false);
     }
 }
 

@@ -45,7 +45,7 @@ public:
 
 private:
     Connessione(const QString &percorso, Accesso accesso, bool crea);
-    void apri(const QString &percorso, Accesso accesso, bool crea);
+    void apri(const QString &percorso, Accesso accesso, bool crea, bool recuperaGiornale = true);
 
     QString m_nome;
     QString m_percorso;

@@ -218,6 +218,34 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("altro"));
     }
 
+    // A station killed during a commit leaves a hot journal: read-only opens
+    // must still work, after one read-write open rolls it back.
+    void giornaleCaldoInSolaLettura()
+    {
+        const QString fonte = m_dir.filePath(QStringLiteral("fonte.mdb"));
+        const QString caldo = m_dir.filePath(QStringLiteral("caldo.mdb"));
+        CreaDatabase(fonte);
+        {
+            Connessione c(CostruisciStringaConnessione(fonte));
+            // A tiny cache spills pages to the file, as a long commit does.
+            c.Esegui(QStringLiteral("PRAGMA cache_size=2"));
+            c.IniziaTransazione();
+            c.Esegui(QStringLiteral("INSERT INTO Protocollo VALUES (9, 2024)"));
+            for (int i = 0; i < 200; ++i)
+                c.Esegui(QStringLiteral("INSERT INTO Posta (Argomento) VALUES (?)"), {QString(500, QLatin1Char('a'))});
+            QVERIFY(QFile::exists(fonte + QStringLiteral("-journal")));
+            QVERIFY(QFile::copy(fonte, caldo));
+            QVERIFY(QFile::copy(fonte + QStringLiteral("-journal"), caldo + QStringLiteral("-journal")));
+        }
+        for (int volta = 0; volta < 2; ++volta) {
+            Connessione sola(CostruisciStringaConnessione(caldo), Connessione::Accesso::SolaLettura);
+            QSqlQuery q = sola.Esegui(QStringLiteral("SELECT COUNT(*) FROM Protocollo"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+        }
+        QVERIFY(!QFile::exists(caldo + QStringLiteral("-journal")));
+    }
+
     void date_data()
     {
         QTest::addColumn<QString>("testo");
