@@ -132,8 +132,13 @@ private slots:
         const QString id = InserisciAnagrafica(db(), {"C1", "Alfa", "Anna", "", "", "", "", ""});
         const QString altro = InserisciAnagrafica(db(), {"C2", "Beta", "Bruno", "", "", "", "", ""});
         AggiornaAnagrafica(db(), {"C1B", "Alfa's", "", "a@x.it", "1", "2", "3", "4", id});
-        // An id that matches no row changes nothing.
-        AggiornaAnagrafica(db(), {"X", "X", "X", "", "", "", "", "", "99999999999"});
+        // An id that matches no row is refused, never taken as saved.
+        try {
+            AggiornaAnagrafica(db(), {"X", "X", "X", "", "", "", "", "", "99999999999"});
+            QFAIL("no refusal");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), ErroreIdAnagrafica);
+        }
         db().ConfermaTransazione();
         QCOMPARE(riga(db(), id.toLongLong()), (QStringList{"C1B", "Alfa's", "", "a@x.it", "1", "2", "3", "4"}));
         QCOMPARE(riga(db(), altro.toLongLong()), (QStringList{"C2", "Beta", "Bruno", "", "", "", "", ""}));
@@ -253,6 +258,25 @@ private slots:
         compila(w, {"C3", "Gamma", "Gino"});
         salva(w);
         QCOMPARE(conta(db()), 3);
+    }
+
+    void contattoEliminatoDaUnAltraPostazione()
+    {
+        const QString id = InserisciAnagrafica(db(), {"C1", "Alfa", "Anna", "", "", "", "", ""});
+        RegistratoreMessaggi messaggi;
+        frmAnagrafica w;
+        w.show();
+        w.Cerca_ValoreDiRitorno({"C1", "Alfa", "Anna", "", "", "", "", "", id});
+        db().Esegui(QStringLiteral("DELETE FROM anagrafica WHERE id = ?"), {id.toLongLong()});
+        casella(w, 5)->clear();
+        QTest::keyClicks(casella(w, 5), QStringLiteral("06 999"));
+        salva(w);
+        QCOMPARE(messaggi.messaggi().size(), 1);
+        QVERIFY(messaggi.testi().constFirst().contains(QStringLiteral("non esiste più")));
+        QCOMPARE(messaggi.ultimo().icona, Icona::Critica);
+        // The boxes keep what the user typed; nothing was written.
+        QCOMPARE(caselle(w), (QStringList{"C1", "Alfa", "Anna", "", "", "06 999", "", ""}));
+        QCOMPARE(conta(db()), 0);
     }
 
     void cercaConIlDialogoDiRicerca()

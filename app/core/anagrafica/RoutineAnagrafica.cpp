@@ -3,6 +3,7 @@
 #include "Connessione.h"
 #include "StatoCondiviso.h"
 
+#include <QSqlQuery>
 #include <QVariantList>
 
 namespace
@@ -43,10 +44,14 @@ void AggiornaAnagrafica(Connessione &connessione, const QStringList &DatiAnagraf
                      QStringLiteral("Contatto da aggiornare non indicato: nessuna anagrafica modificata."));
     QVariantList valori = valoriContatto(DatiAnagrafica);
     valori.append(id);
-    connessione.Esegui(
+    const QSqlQuery q = connessione.Esegui(
         QStringLiteral("UPDATE anagrafica SET Codice = ?, RagSoc = ?, Contatto = ?, email = ?, TelCasa = ?, "
                        "TelUfficio = ?, Cellulare = ?, fax = ? WHERE id = ?"),
         valori);
+    // Another station may have deleted it since it was loaded.
+    if (q.numRowsAffected() < 1)
+        throw Errore(ErroreIdAnagrafica, QStringLiteral("Il contatto non esiste più in anagrafica, forse è stato eliminato da "
+                                                        "un'altra postazione: nessuna modifica salvata."));
 }
 
 void SalvaAnagrafica(const QStringList &DatiAnagrafica, bool modifica)
