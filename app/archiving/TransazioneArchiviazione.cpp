@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <climits>
@@ -22,10 +25,41 @@ using namespace ErroriArchiviazione;
 
 namespace
 {
+// Copies are written here and renamed into the archive folder; only a filing
+// holding the write lock writes here, so the next one finds any leftover.
+const QString CartellaProvvisori = QStringLiteral(".archiviazione-in-corso");
+
 QString NomeTemporaneo(const QString &cartella)
 {
     return UnisciPercorso(cartella, QStringLiteral(".archivia-%1.tmp")
                                         .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+}
+
+void Rimuovi(const QFileInfo &voce)
+{
+    if (voce.isDir() && !voce.isSymLink())
+        QDir(voce.filePath()).removeRecursively();
+    else
+        QFile::remove(voce.filePath());
+}
+
+// Earlier builds wrote their copies straight into the archive folder. Looking
+// through a large shared folder costs, so this is done once per run.
+void EliminaVecchiProvvisori(const QString &cartellaArchivio)
+{
+    static QMutex mutex;
+    static QSet<QString> fatte;
+    const QMutexLocker blocco(&mutex);
+    if (fatte.contains(cartellaArchivio))
+        return;
+    static const QRegularExpression nome(QStringLiteral("^\\.archivia-[0-9a-f]{16}\\.tmp$"));
+    const QDir archivio(cartellaArchivio);
+    const QStringList voci = archivio.entryList({QStringLiteral(".archivia-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &voce : voci) {
+        if (nome.match(voce).hasMatch())
+            QFile::remove(archivio.filePath(voce));
+    }
+    fatte.insert(cartellaArchivio);
 }
 
 // Copies the bytes and forces them to disk, so a committed row never
@@ -103,7 +137,11 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
     if (!da.open(QIODevice::ReadOnly))
         throw Errore(AccessoNegato, QStringLiteral("Impossibile leggere il documento %1: %2")
                                         .arg(QDir::toNativeSeparators(sorgente), da.errorString()));
-    const QString temporaneo = NomeTemporaneo(cartellaArchivio);
+    // What is left under the final name is a file no row refers to: a filing
+    // killed before its commit. It goes before the copy needs its space.
+    if (infoFinale.exists() && !QFile::remove(finale))
+        throw Errore(AccessoNegato, QStringLiteral("Impossibile sostituire il file %1 nella cartella dei documenti.").arg(nome));
+    const QString temporaneo = NomeTemporaneo(preparaProvvisori(cartellaArchivio));
     QFile a(temporaneo);
     if (!a.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw Errore(AccessoNegato, QStringLiteral("Impossibile scrivere nella cartella dei documenti %1: %2")
@@ -112,15 +150,34 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
     CopiaContenuto(da, a);
     a.close();
 
-    // What is left under the final name is a file no row refers to.
-    if (infoFinale.exists() && !QFile::remove(finale))
-        throw Errore(AccessoNegato, QStringLiteral("Impossibile sostituire il file %1 nella cartella dei documenti.").arg(nome));
     if (!QFile::rename(temporaneo, finale))
         throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile rinominare il documento in %1 nella cartella dei documenti.")
                                             .arg(nome));
     m_fileCreati.removeOne(temporaneo);
     m_fileCreati.append(finale);
+    QDir().rmdir(m_provvisori);
     return finale;
+}
+
+QString TransazioneArchiviazione::preparaProvvisori(const QString &cartellaArchivio)
+{
+    m_provvisori = UnisciPercorso(cartellaArchivio, CartellaProvvisori);
+    const QFileInfo info(m_provvisori);
+    if (info.isDir() && !info.isSymLink()) {
+        const QFileInfoList voci =
+            QDir(m_provvisori).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &voce : voci)
+            Rimuovi(voce);
+    } else {
+        if (info.exists() || info.isSymLink())
+            Rimuovi(info);
+        if (!QDir().mkdir(m_provvisori))
+            throw Errore(AccessoNegato, QStringLiteral("Impossibile creare una cartella di lavoro nella cartella dei "
+                                                       "documenti %1.")
+                                            .arg(QDir::toNativeSeparators(cartellaArchivio)));
+    }
+    EliminaVecchiProvvisori(cartellaArchivio);
+    return m_provvisori;
 }
 
 QString TransazioneArchiviazione::Colloca(const QString &copia, const QString &cartellaArchivio, const QString &nome,
@@ -208,6 +265,8 @@ void TransazioneArchiviazione::Annulla()
     for (const QString &percorso : std::as_const(m_fileCreati))
         QFile::remove(percorso);
     m_fileCreati.clear();
+    if (!m_provvisori.isEmpty())
+        QDir().rmdir(m_provvisori);
     // Latest first, so what an entry replaced gets its place back.
     while (!m_collocazioni.isEmpty()) {
         const Collocazione c = m_collocazioni.takeLast();

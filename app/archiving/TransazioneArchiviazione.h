@@ -24,7 +24,8 @@ public:
 
     // Copies sorgente into the archive folder as nome: first under a
     // temporary name, then renamed. A file that a committed row references
-    // is never replaced (error 1006). Returns the archived path.
+    // is never replaced (error 1006); an unreferenced one, and the temporary
+    // files of killed filings, are removed first. Returns the archived path.
     QString CopiaNellArchivio(const QString &sorgente, const QString &cartellaArchivio, const QString &nome);
 
     // Puts a file or folder copied beforehand into the archive folder (on
@@ -54,10 +55,13 @@ private:
         QString sostituito;
     };
     void unisci(const QString &da, const QString &a, const QString &sostituiti);
+    // The emptied folder of this filing's temporary copies.
+    QString preparaProvvisori(const QString &cartellaArchivio);
 
     Connessione &m_connessione;
     QList<Collocazione> m_collocazioni;
     QStringList m_fileCreati;
+    QString m_provvisori;
     QStringList m_daEliminare;
     bool m_aperta = false;
 };

@@ -128,6 +128,10 @@ void AggiornaDatabase(const QString &percorso)
         prova(QStringLiteral("ALTER TABLE anagrafica ADD COLUMN CLFR VARCHAR(1) COLLATE NOCASE"));
         prova(QLatin1String(TabellaProtocollo));
         prova(QLatin1String(TabellaEmail));
+        // Searches of an archive made before the indexes existed would read
+        // every row; built once, at the first start that finds them missing.
+        for (const QString &colonna : IndiciPosta)
+            prova(indice(colonna));
         for (const QString &colonna : IndiciEmail)
             prova(indice(colonna, QStringLiteral("email")));
     } catch (const Errore &) {

@@ -303,6 +303,46 @@ private slots:
         QCOMPARE(contenuto(archiviato), QByteArray("nuovo"));
     }
 
+    // What filings killed before their commit left is swept by the next
+    // filing under the write lock; nothing else in the folder is touched.
+    void avanziDiArchiviazioniInterrotte()
+    {
+        BancoArchiviazione banco;
+        const QDir archivio(banco.archivio());
+        auto scrivi = [&archivio](const QString &nome, const QByteArray &byte) {
+            QFile f(archivio.filePath(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(byte);
+        };
+        QVERIFY(archivio.mkdir(QStringLiteral(".archiviazione-in-corso")));
+        scrivi(QStringLiteral(".archiviazione-in-corso/.archivia-0123456789abcdef.tmp"), "copia a metà");
+        scrivi(QStringLiteral(".archivia-00000000000000ab.tmp"), "copia di una versione precedente");
+        scrivi(QStringLiteral("1_2006.pdf"), "documento senza riga");
+        scrivi(QStringLiteral("5_2006.pdf"), "altro documento senza riga");
+        scrivi(QStringLiteral(".archivia-mio.tmp"), "non è una copia");
+        scrivi(QStringLiteral("nota.tmp"), "dell'utente");
+        scrivi(QStringLiteral("9_2005.pdf"), "archiviato");
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('9_2005.pdf', '2005-12-30', '9/2005')"));
+
+        Connessione c(banco.stringa());
+        QCOMPARE(ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo"))).Stampa,
+                 QStringLiteral("1_2006.pdf"));
+        QStringList attesi = {QStringLiteral(".archivia-mio.tmp"), QStringLiteral("1_2006.pdf"),
+                              QStringLiteral("5_2006.pdf"), QStringLiteral("9_2005.pdf"), QStringLiteral("nota.tmp")};
+        QCOMPARE(banco.fileArchivio(), attesi);
+        QCOMPARE(contenuto(archivio.filePath(QStringLiteral("1_2006.pdf"))), QByteArray("nuovo"));
+        QCOMPARE(contenuto(archivio.filePath(QStringLiteral("5_2006.pdf"))), QByteArray("altro documento senza riga"));
+        QCOMPARE(contenuto(archivio.filePath(QStringLiteral("9_2005.pdf"))), QByteArray("archiviato"));
+
+        // A refused filing leaves the folder as it found it.
+        scrivi(QStringLiteral("2_2006.pdf"), "avanzo");
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('2_2006.pdf', '2006-01-02', '8/2005')"));
+        QCOMPARE(numeroErrore(c, documento(banco, banco.sorgente(QStringLiteral("altra.pdf"), "altra"))),
+                 ErroriArchiviazione::FileArchivioOccupato);
+        attesi.insert(2, QStringLiteral("2_2006.pdf"));
+        QCOMPARE(banco.fileArchivio(), attesi);
+    }
+
     // A row may name the archive folder itself in Percorso, in any spelling:
     // its file is archived all the same.
     void fileRiferitoConPercorsoDellArchivioMaiSovrascritto_data()

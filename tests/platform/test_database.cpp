@@ -115,6 +115,11 @@ private slots:
         QCOMPARE(colonne(c, QStringLiteral("email")).size(), 11);
         QVERIFY(c.Esegui(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND tbl_name = 'email' "
                                         "AND sql LIKE '%(Data)'")).next());
+        // The searches' indexes, so an upgraded archive is searched as fast as a new one.
+        QSqlQuery piano = c.Esegui(QStringLiteral("EXPLAIN QUERY PLAN SELECT Stampa FROM Posta WHERE Protocollo = ?"),
+                                   {QStringLiteral("1/2026")});
+        QVERIFY(piano.next());
+        QVERIFY2(piano.value(3).toString().contains(QLatin1String("USING INDEX")), qPrintable(piano.value(3).toString()));
         QSqlQuery q = c.Esegui(QStringLiteral("SELECT COUNT(*) FROM Protocollo"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
