@@ -41,16 +41,8 @@ frmArchivia::frmArchivia(QWidget *parent)
                             QStringLiteral("  Archiviazione documenti"), parent)
 {
     txtDataDoc->PrimaDellaConvalida = [this] { RegolaPannelloContatti(); };
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
     setModifica(false);
-}
-
-void frmArchivia::showEvent(QShowEvent *evento)
-{
-    FinestraArchiviazione::showEvent(evento);
-    if (!m_posizionata) {
-        m_posizionata = true;
-        RegistroFinestre::PortaInAltoASinistra(this);
-    }
 }
 
 void frmArchivia::setModifica(bool modifica)

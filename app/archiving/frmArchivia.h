@@ -30,7 +30,6 @@ protected:
     QString QueryContatti() const override;
     void RiempiContatto(const QStringList &riga) override;
     void PulisciCampi() override;
-    void showEvent(QShowEvent *evento) override;
 
 private:
     // The document path rule: the source file, else the name in the row's
@@ -41,6 +40,5 @@ private:
     void ModificaEsistente();
 
     bool m_modifica = false;
-    bool m_posizionata = false;
     QString m_stampaOriginale;
 };

@@ -32,15 +32,7 @@ frmArchiviaCartella::frmArchiviaCartella(QWidget *parent)
     cmdCercaArg->setEnabled(false);
     // The contact frame has no help pop-up here.
     ImpostaContestoGuida(fraContatti, 0);
-}
-
-void frmArchiviaCartella::showEvent(QShowEvent *evento)
-{
-    FinestraArchiviazione::showEvent(evento);
-    if (!m_posizionata) {
-        m_posizionata = true;
-        RegistroFinestre::PortaInAltoASinistra(this);
-    }
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
 }
 
 void frmArchiviaCartella::SfogliaDocumento()

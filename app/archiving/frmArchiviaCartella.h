@@ -16,12 +16,9 @@ protected:
     void VisualizzaDocumento() override;
     void Archivia() override;
     QString DocumentoDaInviare() override;
-    void showEvent(QShowEvent *evento) override;
 
 private:
     // The chosen folder, else the archived copy of the name in the box.
     QString PercorsoCartella() const;
     bool ControllaDatiArchiviazione();
-
-    bool m_posizionata = false;
 };

@@ -7,8 +7,8 @@
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
 #include "Percorsi.h"
+#include "RegistroFinestre.h"
 #include "StatoCondiviso.h"
-#include "Twips.h"
 #include "frmAcquisizione.h"
 
 #include <QFile>
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 
@@ -59,6 +58,7 @@ frmArchiviaOttica::frmArchiviaOttica(QWidget *parent)
                             QStringLiteral("  Archiviazione Ottica documenti"), parent)
 {
     ImpostaContestoGuida(this, 1400);
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this, 100);
     ImpostaContestoGuida(fraContatti, 0);
     cmdPercorsoDocumento->setText(QStringLiteral("Scansione"));
     txtPercorsoDocumento->setReadOnly(false);
@@ -94,16 +94,6 @@ frmArchiviaOttica::frmArchiviaOttica(QWidget *parent)
 }
 
 frmArchiviaOttica::~frmArchiviaOttica() = default;
-
-void frmArchiviaOttica::showEvent(QShowEvent *evento)
-{
-    FinestraArchiviazione::showEvent(evento);
-    if (m_posizionata)
-        return;
-    m_posizionata = true;
-    if (auto *cornice = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        cornice->move(Twips(100, this), Twips(100, this));
-}
 
 void frmArchiviaOttica::Visualizza(const QStringList &)
 {

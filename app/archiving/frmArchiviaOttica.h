@@ -26,7 +26,6 @@ protected:
     void VisualizzaDocumento() override;
     void Archivia() override;
     QString DocumentoDaInviare() override;
-    void showEvent(QShowEvent *evento) override;
 
 private:
     // Enabled when the number reads as a number and the document date is valid.
@@ -40,7 +39,6 @@ private:
     QLineEdit *txtDataRifMitt;
 
     bool m_modifica = false;
-    bool m_posizionata = false;
     // The scan in PercorsoDocumento is not filed yet: after a filing the path
     // stays for View and E-mail only.
     bool m_daArchiviare = false;

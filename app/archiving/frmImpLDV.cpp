@@ -61,6 +61,7 @@ frmImpLDV::frmImpLDV(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // No help topic: a right click on the window shows no menu.
     ImpostaContestoGuida(this, 0);
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
 
     lblBanner = new QLabel(QStringLiteral("  Archiviazione Documenti trasporti"), this);
     lblBanner->setObjectName(QStringLiteral("lblBanner"));
@@ -203,9 +204,8 @@ frmImpLDV::frmImpLDV(QWidget *parent)
 void frmImpLDV::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
-    if (!m_posizionata) {
-        m_posizionata = true;
-        RegistroFinestre::PortaInAltoASinistra(this);
+    if (!m_elencata) {
+        m_elencata = true;
         // Listed once the window is on screen, so its messages come after it.
         QTimer::singleShot(0, this, [this] { InizializzaForm(false); });
     }

@@ -66,5 +66,5 @@ private:
     // The items last clicked; their keys, so a removed item is never used.
     QString m_cliccatoDoc;
     QString m_cliccatoArchivio;
-    bool m_posizionata = false;
+    bool m_elencata = false;
 };

@@ -39,6 +39,7 @@ frmImportaDoc::frmImportaDoc(QWidget *parent)
     setObjectName(QStringLiteral("frmImportaDoc"));
     setWindowTitle(QStringLiteral("Importa Documenti..."));
     ImpostaContestoGuida(this, 1500);
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
 
     fraImposta = new QGroupBox(QStringLiteral("Cartella documenti da importare"), this);
     fraImposta->setObjectName(QStringLiteral("fraImposta"));
@@ -100,15 +101,6 @@ frmImportaDoc::~frmImportaDoc()
     m_interrompi = true;
     m_osservatore.disconnect(this);
     m_osservatore.waitForFinished();
-}
-
-void frmImportaDoc::showEvent(QShowEvent *evento)
-{
-    QWidget::showEvent(evento);
-    if (!m_posizionata) {
-        m_posizionata = true;
-        RegistroFinestre::PortaInAltoASinistra(this);
-    }
 }
 
 void frmImportaDoc::Sfoglia()

@@ -29,7 +29,6 @@ public:
     ~frmImportaDoc() override;
 
 protected:
-    void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:
@@ -62,7 +61,6 @@ private:
     std::atomic<bool> m_interrompi = false;
     bool m_avviata = false;
     bool m_concluso = false;
-    bool m_posizionata = false;
     QString m_elenco;
 
     // What the import thread last reported.

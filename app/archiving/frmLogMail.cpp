@@ -68,6 +68,7 @@ frmLogMail::frmLogMail(QWidget *parent)
     setWindowTitle(QStringLiteral("Gestione Mail"));
     setAttribute(Qt::WA_DeleteOnClose);
     ImpostaContestoGuida(this, 1350);
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
     CreaComandi();
 
     grdMess = new QTableWidget(0, 5, this);
@@ -205,15 +206,6 @@ void frmLogMail::CreaComandi()
     addAction(mnuAddress);
     barraMenu->setNativeMenuBar(false);
     mnuBar = barraMenu;
-}
-
-void frmLogMail::showEvent(QShowEvent *evento)
-{
-    QWidget::showEvent(evento);
-    if (!m_posizionata) {
-        m_posizionata = true;
-        RegistroFinestre::PortaInAltoASinistra(this);
-    }
 }
 
 void frmLogMail::closeEvent(QCloseEvent *evento)

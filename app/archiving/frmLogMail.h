@@ -30,7 +30,6 @@ public:
     void ArchiviaMessaggio();
 
 protected:
-    void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:
@@ -71,6 +70,5 @@ private:
     bool m_occupato = false;
     bool m_grigliaImpostata = false;
     bool m_listaRiempita = false;
-    bool m_posizionata = false;
     int m_rigaCorrente = -1;
 };

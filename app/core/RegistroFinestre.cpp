@@ -1,5 +1,8 @@
 #include "RegistroFinestre.h"
 
+#include "Twips.h"
+
+#include <QEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,6 +28,40 @@ QPointer<QMdiArea> &area()
     static QPointer<QMdiArea> a;
     return a;
 }
+
+// Outside the main window's area (tests) a window has no frame to move.
+void collocaCornice(QWidget *finestra, int margineTwips)
+{
+    if (auto *cornice = qobject_cast<QMdiSubWindow *>(finestra->parentWidget())) {
+        const int margine = Twips(margineTwips, finestra);
+        cornice->move(margine, margine);
+    }
+}
+
+// Waits for the window's first show, places its frame, and goes.
+class PrimaApertura : public QObject
+{
+public:
+    PrimaApertura(QWidget *finestra, int margineTwips)
+        : QObject(finestra)
+        , m_margineTwips(margineTwips)
+    {
+        finestra->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Show && oggetto == parent()) {
+            oggetto->removeEventFilter(this);
+            collocaCornice(static_cast<QWidget *>(oggetto), m_margineTwips);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    const int m_margineTwips;
+};
 } // namespace
 
 void RegistroFinestre::Registra(const QString &nome, Fabbrica fabbrica, Tipo tipo)
@@ -86,7 +123,10 @@ QMdiArea *RegistroFinestre::Area()
 
 void RegistroFinestre::PortaInAltoASinistra(QWidget *finestra)
 {
-    QWidget *cornice = qobject_cast<QMdiSubWindow *>(finestra->parentWidget()) ? finestra->parentWidget() : finestra;
-    if (cornice != finestra)
-        cornice->move(0, 0);
+    collocaCornice(finestra, 0);
+}
+
+void RegistroFinestre::InAltoASinistraAllaPrimaApertura(QWidget *finestra, int margineTwips)
+{
+    new PrimaApertura(finestra, margineTwips);
 }

@@ -33,4 +33,7 @@ public:
     static QMdiArea *Area();
     // Moves a child window to the top-left corner of the main window's client area.
     static void PortaInAltoASinistra(QWidget *finestra);
+    // The same, once, when the window is first shown (its frame is there by
+    // then), at a margin in twips; later shows leave it where the user put it.
+    static void InAltoASinistraAllaPrimaApertura(QWidget *finestra, int margineTwips = 0);
 };

@@ -140,6 +140,7 @@ bool RicercaDocumenti::Carica()
         m_impostazioniAssenti = true;
         return false;
     }
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
     return true;
 }
 
@@ -242,12 +243,6 @@ void RicercaDocumenti::AvviaLookup(const Interrogazione &query)
 void RicercaDocumenti::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
-    if (m_impostazioniAssenti) {
+    if (m_impostazioniAssenti)
         QTimer::singleShot(0, this, &QWidget::close);
-        return;
-    }
-    if (!m_posizionata) {
-        m_posizionata = true;
-        RegistroFinestre::PortaInAltoASinistra(this);
-    }
 }

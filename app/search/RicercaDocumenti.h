@@ -34,7 +34,8 @@ protected:
     RicercaDocumenti(FinestraDocumenti finestra, QWidget *parent);
 
     // The database check, the mode and the type box; False (the user told,
-    // the window closing at its first show) when the archive cannot be read.
+    // the window closing at its first show) when the archive cannot be read,
+    // else the window goes to the top-left corner at its first show.
     bool Carica();
     // Where each window puts its own controls, above the buttons.
     QVBoxLayout *ZonaPropria() const { return m_zonaPropria; }
@@ -56,7 +57,6 @@ private:
     const FinestraDocumenti m_finestra;
     qint16 m_modo = ModoPerData;
     bool m_impostazioniAssenti = false;
-    bool m_posizionata = false;
     bool m_annoInControllo = false;
     ZozirorFinestra *Trova;
 

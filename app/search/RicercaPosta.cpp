@@ -15,7 +15,6 @@
 #include "moduloListView.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -35,6 +34,7 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     , m_colonnaId(testi.colonnaId)
 {
     setObjectName(QLatin1String(testi.nome));
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
     setWindowTitle(QString::fromUtf8(testi.titolo));
     auto *colonna = new QVBoxLayout(this);
 
@@ -129,7 +129,7 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     basso->addWidget(annulla);
     colonna->addLayout(basso);
 
-    frmMenuZoziror::Nascondi(this);
+    frmMenuZoziror::Accompagna(this, frmMenuZoziror::MenuDurante::Nascosto);
 }
 
 RicercaPosta::~RicercaPosta() = default;
@@ -244,19 +244,4 @@ void RicercaPosta::Allegati_Click(QListWidgetItem *voce)
         return;
     }
     UsaDocumento(percorso, nome);
-}
-
-void RicercaPosta::showEvent(QShowEvent *evento)
-{
-    QWidget::showEvent(evento);
-    if (!m_posizionata) {
-        m_posizionata = true;
-        RegistroFinestre::PortaInAltoASinistra(this);
-    }
-}
-
-void RicercaPosta::closeEvent(QCloseEvent *evento)
-{
-    evento->accept();
-    frmMenuZoziror::Mostra(this);
 }

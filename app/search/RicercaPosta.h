@@ -65,9 +65,6 @@ protected:
     // Every click on a list, an option or the check box comes here first.
     virtual void PrimaDelClic() {}
 
-    void showEvent(QShowEvent *evento) override;
-    void closeEvent(QCloseEvent *evento) override;
-
 private:
     void EvidenziaRiga(int riga, bool grassetto);
     void chkTutte_Click();
@@ -78,7 +75,6 @@ private:
     const int m_colonnaId;
     QString m_idSelezionato;
     int m_rigaEvidenziata = 0;
-    bool m_posizionata = false;
 
     QCheckBox *m_tutte = nullptr;
     QGroupBox *m_filtro = nullptr;

@@ -55,6 +55,43 @@ QWidget *cornice(QWidget *finestra)
     auto *sotto = qobject_cast<QMdiSubWindow *>(finestra->parentWidget());
     return sotto ? static_cast<QWidget *>(sotto) : finestra;
 }
+
+void mostraMenu(QWidget *ricerca)
+{
+    ricercheAperte().removeAll(ricerca);
+    ricercheAperte().removeAll(nullptr);
+    // Deferred: when the main window is closing it closes its children first
+    // and is hidden by the time this runs, so the menu is not brought back
+    // to keep the program alive.
+    QMdiArea *area = RegistroFinestre::Area();
+    QObject *contesto = area ? static_cast<QObject *>(area) : QCoreApplication::instance();
+    QTimer::singleShot(0, contesto, [area = QPointer<QMdiArea>(area), conArea = area != nullptr] {
+        if (QCoreApplication::closingDown() || !ricercheAperte().isEmpty())
+            return;
+        if (conArea && (!area || !area->window()->isVisible()))
+            return;
+        RegistroFinestre::Apri(QLatin1String(NomeMenu));
+    });
+}
+
+// Brings the menu back when the search window it watches closes; the search
+// windows never refuse to close.
+class RitornoAlMenu : public QObject
+{
+public:
+    explicit RitornoAlMenu(QWidget *ricerca)
+        : QObject(ricerca)
+    {
+        ricerca->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Close && oggetto == parent())
+            mostraMenu(static_cast<QWidget *>(oggetto));
+        return false;
+    }
+};
 } // namespace
 
 frmMenuZoziror::frmMenuZoziror(QWidget *parent)
@@ -63,6 +100,7 @@ frmMenuZoziror::frmMenuZoziror(QWidget *parent)
     setObjectName(QLatin1String(NomeMenu));
     setWindowTitle(QStringLiteral("Zoziror Documenti Archiviati"));
     ImpostaContestoGuida(this, 2000);
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
 
     auto *intestazione = new QLabel(QStringLiteral("  Gestione Zoziror Documentale"), this);
     intestazione->setObjectName(QStringLiteral("lblIntestazione"));
@@ -109,36 +147,12 @@ frmMenuZoziror::frmMenuZoziror(QWidget *parent)
     colonna->addLayout(basso);
 }
 
-void frmMenuZoziror::showEvent(QShowEvent *evento)
+void frmMenuZoziror::Accompagna(QWidget *ricerca, MenuDurante menu)
 {
-    QWidget::showEvent(evento);
-    if (!m_posizionata) {
-        m_posizionata = true;
-        RegistroFinestre::PortaInAltoASinistra(this);
-    }
-}
-
-void frmMenuZoziror::Nascondi(QWidget *ricerca)
-{
+    new RitornoAlMenu(ricerca);
+    if (menu == MenuDurante::Visibile)
+        return;
     ricercheAperte().append(ricerca);
-    if (QWidget *menu = RegistroFinestre::Trova(QLatin1String(NomeMenu)))
-        cornice(menu)->hide();
-}
-
-void frmMenuZoziror::Mostra(QWidget *ricerca)
-{
-    ricercheAperte().removeAll(ricerca);
-    ricercheAperte().removeAll(nullptr);
-    // Deferred: when the main window is closing it closes its children first
-    // and is hidden by the time this runs, so the menu is not brought back
-    // to keep the program alive.
-    QMdiArea *area = RegistroFinestre::Area();
-    QObject *contesto = area ? static_cast<QObject *>(area) : QCoreApplication::instance();
-    QTimer::singleShot(0, contesto, [area = QPointer<QMdiArea>(area), conArea = area != nullptr] {
-        if (QCoreApplication::closingDown() || !ricercheAperte().isEmpty())
-            return;
-        if (conArea && (!area || !area->window()->isVisible()))
-            return;
-        RegistroFinestre::Apri(QLatin1String(NomeMenu));
-    });
+    if (QWidget *finestra = RegistroFinestre::Trova(QLatin1String(NomeMenu)))
+        cornice(finestra)->hide();
 }

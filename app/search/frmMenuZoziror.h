@@ -10,16 +10,10 @@ class frmMenuZoziror : public QWidget
 public:
     explicit frmMenuZoziror(QWidget *parent = nullptr);
 
-    // A search window that opens hides the menu while it is open.
-    static void Nascondi(QWidget *ricerca);
-    // A search window that closes brings the menu back (opening it again when
-    // it was closed), unless another search window is still open or the main
-    // window is going away meanwhile.
-    static void Mostra(QWidget *ricerca);
-
-protected:
-    void showEvent(QShowEvent *evento) override;
-
-private:
-    bool m_posizionata = false;
+    enum class MenuDurante { Nascosto, Visibile };
+    // Called by a search window as it opens: the menu is hidden while the
+    // window is open (or left as it is), and when the window closes the menu
+    // comes back (opened again when it was closed), unless another search
+    // window hides it or the main window is going away meanwhile.
+    static void Accompagna(QWidget *ricerca, MenuDurante menu);
 };

@@ -22,6 +22,7 @@ frmRicArchiviazione::frmRicArchiviazione(QWidget *parent)
     setWindowTitle(QStringLiteral("Modifica Archiviazione"));
     // The archiving window's context in modification mode.
     ImpostaContestoGuida(this, 1600);
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
 
     auto *intestazione = new QLabel(QStringLiteral(" Modifica Archiviazione"), this);
     intestazione->setObjectName(QStringLiteral("lblIntestazione"));
@@ -69,13 +70,4 @@ void frmRicArchiviazione::Cerca_ValoreDiRitorno(const QStringList &RecordArchivi
         return;
     archivia->ApriInModifica(riga);
     close();
-}
-
-void frmRicArchiviazione::showEvent(QShowEvent *evento)
-{
-    QWidget::showEvent(evento);
-    if (!m_posizionata) {
-        m_posizionata = true;
-        RegistroFinestre::PortaInAltoASinistra(this);
-    }
 }

@@ -21,13 +21,9 @@ public slots:
     // texts when cancelled.
     void Cerca_ValoreDiRitorno(const QStringList &RecordArchiviazione);
 
-protected:
-    void showEvent(QShowEvent *evento) override;
-
 private:
     void avviaRicerca();
 
     ZozirorFinestra *Cerca;
     RiquadroPeriodo *m_periodo;
-    bool m_posizionata = false;
 };

@@ -14,7 +14,6 @@
 #include "frmMenuZoziror.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -46,6 +45,7 @@ frmRicerca::frmRicerca(Ricerca ricerca, QWidget *parent)
     setObjectName(QLatin1String(m_variante.nome));
     setWindowTitle(QLatin1String(m_variante.titolo));
     ImpostaContestoGuida(this, m_variante.guida);
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
 
     auto *intestazione = new QLabel(QLatin1Char(' ') + QLatin1String(m_variante.intestazione), this);
     intestazione->setObjectName(QStringLiteral("lblIntestazione"));
@@ -82,7 +82,7 @@ frmRicerca::frmRicerca(Ricerca ricerca, QWidget *parent)
     colonna->addStretch();
     colonna->addLayout(pulsanti);
 
-    frmMenuZoziror::Nascondi(this);
+    frmMenuZoziror::Accompagna(this, frmMenuZoziror::MenuDurante::Nascosto);
     if (m_elenco)
         CaricaCmbTipo();
 }
@@ -225,19 +225,4 @@ void frmRicerca::Cerca_ValoreDiRitorno(const QStringList &riga)
     ApriOInviaDocumento(stampa, percorso,
                         m_visualizzazione->isChecked() ? OperazioneDocumento::Visualizza
                                                        : OperazioneDocumento::InviaMail);
-}
-
-void frmRicerca::showEvent(QShowEvent *evento)
-{
-    QWidget::showEvent(evento);
-    if (!m_posizionata) {
-        m_posizionata = true;
-        RegistroFinestre::PortaInAltoASinistra(this);
-    }
-}
-
-void frmRicerca::closeEvent(QCloseEvent *evento)
-{
-    evento->accept();
-    frmMenuZoziror::Mostra(this);
 }

@@ -31,10 +31,6 @@ public slots:
     // The lookup's answer: a chosen row, or two empty texts when cancelled.
     void Cerca_ValoreDiRitorno(const QStringList &riga);
 
-protected:
-    void showEvent(QShowEvent *evento) override;
-    void closeEvent(QCloseEvent *evento) override;
-
 private:
     void costruisciCriteri(class QVBoxLayout *colonna);
     void CaricaCmbTipo();
@@ -43,7 +39,6 @@ private:
     const Ricerca m_ricerca;
     const VarianteRicerca &m_variante;
     ZozirorFinestra *Cerca;
-    bool m_posizionata = false;
 
     QComboBox *m_elenco = nullptr;
     QLineEdit *m_testo = nullptr;

@@ -4,7 +4,6 @@
 #include "GuidaContestuale.h"
 #include "frmMenuZoziror.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -16,6 +15,7 @@ frmRistampa::frmRistampa(QWidget *parent)
     setObjectName(QStringLiteral("frmRistampa"));
     setWindowTitle(QStringLiteral("Visualizza Documenti Contabili"));
     ImpostaContestoGuida(this, 2200);
+    frmMenuZoziror::Accompagna(this, frmMenuZoziror::MenuDurante::Visibile);
 
     auto *operazione = new QGroupBox(QStringLiteral("Seleziona Operazione"), this);
     operazione->setObjectName(QStringLiteral("fraOperazione"));
@@ -45,10 +45,4 @@ void frmRistampa::ValoreDiRitorno(const QStringList &riga)
     ApriOInviaDocumento(riga.constFirst(), riga.size() >= 2 ? riga.at(riga.size() - 2) : QString(),
                         m_visualizzazione->isChecked() ? OperazioneDocumento::Visualizza
                                                        : OperazioneDocumento::InviaMail);
-}
-
-void frmRistampa::closeEvent(QCloseEvent *evento)
-{
-    evento->accept();
-    frmMenuZoziror::Mostra(this);
 }

@@ -16,7 +16,6 @@ public:
 protected:
     void Cerca() override;
     void ValoreDiRitorno(const QStringList &riga) override;
-    void closeEvent(QCloseEvent *evento) override;
 
 private:
     QRadioButton *m_visualizzazione = nullptr;

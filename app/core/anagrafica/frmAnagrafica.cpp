@@ -62,6 +62,7 @@ frmAnagrafica::frmAnagrafica(QWidget *parent)
     setObjectName(QStringLiteral("frmAnagrafica"));
     setWindowTitle(QStringLiteral("Anagrafica... "));
     ImpostaContestoGuida(this, ContestoGuidaAnagrafica);
+    RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
 
     auto *titolo = new QLabel(QStringLiteral(" Anagrafica Clienti Fornitori"), this);
     titolo->setObjectName(QStringLiteral("lblTitolo"));
@@ -115,15 +116,6 @@ frmAnagrafica::frmAnagrafica(QWidget *parent)
 }
 
 frmAnagrafica::~frmAnagrafica() = default;
-
-void frmAnagrafica::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_caricata)
-        return;
-    m_caricata = true;
-    RegistroFinestre::PortaInAltoASinistra(this);
-}
 
 void frmAnagrafica::cmdCerca_Click()
 {

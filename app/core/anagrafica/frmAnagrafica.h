@@ -25,9 +25,6 @@ public slots:
     // The lookup's answer: the chosen contact, or two empty texts on Annulla.
     void Cerca_ValoreDiRitorno(const QStringList &strValoreDiRitorno);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void cmdCerca_Click();
     void cmdSalva_Click();
@@ -40,5 +37,4 @@ private:
     ZozirorFinestra *Cerca;
     QString m_id;
     bool m_modifica = false;
-    bool m_caricata = false;
 };
