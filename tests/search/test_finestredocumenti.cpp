@@ -21,9 +21,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
@@ -349,6 +351,58 @@ private slots:
         figlio<QPushButton>(f, "cmdCerca")->click();
         QVERIFY(f.isNull());
         QTRY_COMPARE(xdgOpen.chiamate().size(), 1);
+    }
+
+    // The window closed or deleted while the copy's progress box is up (its
+    // loop runs at every row): the copy stops at the next row, the box and
+    // the wait cursor go, and nothing touches the window afterwards.
+    void finestraChiusaSottoLAvanzamento_data()
+    {
+        QTest::addColumn<bool>("elimina");
+        QTest::newRow("chiusa") << false;
+        QTest::newRow("eliminata") << true;
+    }
+
+    void finestraChiusaSottoLAvanzamento()
+    {
+        QFETCH(bool, elimina);
+        // Rows enough for a copy estimated over half a second: the box comes up.
+        const int righe = 5000;
+        Connessione(Stato().StringaConnessione)
+            .Esegui(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                   "INSERT INTO Posta (Stampa, tipo, NumDoc, data, Codice, DataArchivio) "
+                                   "SELECT 'a.pdf', 'Fattura', i, '2026-12-15', 'C1', '2026-12-15' FROM n"),
+                    {righe});
+        scrivi(Stato().CartellaDocumenti + "/a.pdf", QByteArray(16 * 1024, 'A'));
+        QPointer<QWidget> f = RegistroFinestre::Apri(QStringLiteral("frmSelStampe"));
+        figlio<QLineEdit>(f, "txtPercorso")->setText(m_destinazione->path());
+
+        bool fatto = false;
+        QTimer sonda;
+        connect(&sonda, &QTimer::timeout, this, [&] {
+            if (fatto || !qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
+                return;
+            fatto = true;
+            if (elimina)
+                delete f.data();
+            else
+                f->close();
+        });
+        sonda.start(10);
+        figlio<QPushButton>(f, "cmdCerca")->click();
+        sonda.stop();
+
+        QVERIFY(fatto);
+        QVERIFY(f.isNull());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(m_messaggi->testi(), QStringList());
+        // Stopped part way: the list holds the rows copied, without the legend that ends a whole one.
+        QFile elenco(m_programma->percorso(QStringLiteral("elenchi/ElencoStampe15_12_2026.txt")));
+        QVERIFY(elenco.open(QIODevice::ReadOnly));
+        const QByteArray testo = elenco.readAll();
+        QVERIFY(!testo.contains("Legenda"));
+        QVERIFY(testo.count('\n') < righe);
     }
 };
 
