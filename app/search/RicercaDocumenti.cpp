@@ -1,5 +1,6 @@
 #include "RicercaDocumenti.h"
 
+#include "ControlliRicerca.h"
 #include "Errore.h"
 #include "Messaggi.h"
 #include "Orologio.h"
@@ -15,11 +16,9 @@
 #include <QKeyEvent>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -98,17 +97,8 @@ RicercaDocumenti::RicercaDocumenti(FinestraDocumenti finestra, QWidget *parent)
     m_zonaPropria = new QVBoxLayout;
     colonna->addLayout(m_zonaPropria);
 
-    auto *cerca = new QPushButton(QStringLiteral("&Cerca"), this);
-    cerca->setObjectName(QStringLiteral("cmdCerca"));
-    cerca->setDefault(true);
-    auto *annulla = new QPushButton(selezione ? QStringLiteral("Esci") : QStringLiteral("&Chiudi"), this);
-    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    connect(cerca, &QPushButton::clicked, this, [this] { Cerca(); });
-    connect(annulla, &QPushButton::clicked, this, &QWidget::close);
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cerca);
-    pulsanti->addWidget(annulla);
+    auto *pulsanti = PulsantiRicerca(this, selezione ? QStringLiteral("Esci") : QStringLiteral("&Chiudi"),
+                                     [this] { Cerca(); });
     colonna->addStretch();
     colonna->addLayout(pulsanti);
 

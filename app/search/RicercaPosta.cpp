@@ -1,16 +1,15 @@
 #include "RicercaPosta.h"
 
 #include "Connessione.h"
+#include "ControlliRicerca.h"
 #include "Errore.h"
 #include "ListaReport.h"
 #include "Messaggi.h"
-#include "Orologio.h"
 #include "Percorsi.h"
 #include "QueryPosta.h"
 #include "Recordset.h"
 #include "RegistroFinestre.h"
 #include "StatoCondiviso.h"
-#include "SuGiuAnno.h"
 #include "frmMenuZoziror.h"
 #include "moduloListView.h"
 
@@ -25,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -38,12 +36,7 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     setWindowTitle(QString::fromUtf8(testi.titolo));
     auto *colonna = new QVBoxLayout(this);
 
-    auto *intestazione = new QLabel(QString::fromUtf8(testi.intestazione), this);
-    intestazione->setObjectName(QStringLiteral("lblIntestazione"));
-    QFont f = intestazione->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    intestazione->setFont(f);
+    auto *intestazione = IntestazioneRicerca(QString::fromUtf8(testi.intestazione), this);
     colonna->addWidget(intestazione);
 
     m_tutte = new QCheckBox(QString::fromUtf8(testi.tutte), this);
@@ -60,17 +53,9 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     m_valore->setObjectName(QStringLiteral("txtDescrizione"));
     m_valore->setAccessibleName(QString::fromUtf8(testi.etichettaValore).trimmed());
     form->addRow(QString::fromUtf8(testi.etichettaValore), m_valore);
-    m_anno = new QLineEdit(QString::number(Oggi().year()), m_filtro);
-    m_anno->setObjectName(QStringLiteral("txtAnno"));
+    m_anno = CasellaAnno(m_filtro);
     m_anno->setAccessibleName(QStringLiteral("Anno Archiviazione"));
-    m_anno->setMaxLength(4);
-    m_anno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), m_anno));
-    m_anno->setMaximumWidth(m_anno->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-    auto *rigaAnno = new QHBoxLayout;
-    rigaAnno->setSpacing(0);
-    rigaAnno->addWidget(m_anno);
-    rigaAnno->addWidget(new SuGiuAnno(m_anno, m_filtro));
-    rigaAnno->addStretch();
+    auto *rigaAnno = RigaAnno(m_anno, m_filtro);
     auto *cerca = new QPushButton(QStringLiteral("&Filtra"), m_filtro);
     cerca->setObjectName(QStringLiteral("cmdCerca"));
     cerca->setToolTip(QStringLiteral("Filtra le email in base ad un determinata stringa da zozirorre"));

@@ -1,13 +1,13 @@
 #include "frmMenuZoziror.h"
 
 #include "BarraSelezione.h"
+#include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
 #include "RegistroFinestre.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -102,12 +102,7 @@ frmMenuZoziror::frmMenuZoziror(QWidget *parent)
     ImpostaContestoGuida(this, 2000);
     RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
 
-    auto *intestazione = new QLabel(QStringLiteral("  Gestione Zoziror Documentale"), this);
-    intestazione->setObjectName(QStringLiteral("lblIntestazione"));
-    QFont f = intestazione->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    intestazione->setFont(f);
+    auto *intestazione = IntestazioneRicerca(QStringLiteral("  Gestione Zoziror Documentale"), this, 1.4);
 
     auto *griglia = new QGridLayout;
     griglia->setHorizontalSpacing(6);

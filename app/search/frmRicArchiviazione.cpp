@@ -1,5 +1,6 @@
 #include "frmRicArchiviazione.h"
 
+#include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
 #include "QueryRicerca.h"
@@ -8,9 +9,6 @@
 #include "ZozirorFinestra.h"
 #include "frmArchivia.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 frmRicArchiviazione::frmRicArchiviazione(QWidget *parent)
@@ -24,24 +22,9 @@ frmRicArchiviazione::frmRicArchiviazione(QWidget *parent)
     ImpostaContestoGuida(this, 1600);
     RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
 
-    auto *intestazione = new QLabel(QStringLiteral(" Modifica Archiviazione"), this);
-    intestazione->setObjectName(QStringLiteral("lblIntestazione"));
-    QFont f = intestazione->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    intestazione->setFont(f);
+    auto *intestazione = IntestazioneRicerca(QStringLiteral(" Modifica Archiviazione"), this);
 
-    auto *cerca = new QPushButton(QStringLiteral("&Cerca"), this);
-    cerca->setObjectName(QStringLiteral("cmdCerca"));
-    cerca->setDefault(true);
-    auto *annulla = new QPushButton(QStringLiteral("Esci"), this);
-    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    connect(cerca, &QPushButton::clicked, this, &frmRicArchiviazione::avviaRicerca);
-    connect(annulla, &QPushButton::clicked, this, &QWidget::close);
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cerca);
-    pulsanti->addWidget(annulla);
+    auto *pulsanti = PulsantiRicerca(this, QStringLiteral("Esci"), [this] { avviaRicerca(); });
 
     auto *colonna = new QVBoxLayout(this);
     colonna->addWidget(intestazione);

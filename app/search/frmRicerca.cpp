@@ -1,15 +1,14 @@
 #include "frmRicerca.h"
 
 #include "AperturaDocumento.h"
+#include "ControlliRicerca.h"
 #include "Errore.h"
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
-#include "Orologio.h"
 #include "RegistroFinestre.h"
 #include "RiquadroPeriodo.h"
 #include "StatoCondiviso.h"
 #include "StringaConnessione.h"
-#include "SuGiuAnno.h"
 #include "ZozirorFinestra.h"
 #include "frmMenuZoziror.h"
 
@@ -18,12 +17,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace
@@ -47,12 +43,7 @@ frmRicerca::frmRicerca(Ricerca ricerca, QWidget *parent)
     ImpostaContestoGuida(this, m_variante.guida);
     RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
 
-    auto *intestazione = new QLabel(QLatin1Char(' ') + QLatin1String(m_variante.intestazione), this);
-    intestazione->setObjectName(QStringLiteral("lblIntestazione"));
-    QFont f = intestazione->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    intestazione->setFont(f);
+    auto *intestazione = IntestazioneRicerca(QLatin1Char(' ') + QLatin1String(m_variante.intestazione), this);
 
     auto *colonna = new QVBoxLayout(this);
     colonna->addWidget(intestazione);
@@ -68,17 +59,7 @@ frmRicerca::frmRicerca(Ricerca ricerca, QWidget *parent)
     righeOperazione->addWidget(invio);
     colonna->addWidget(operazione);
 
-    auto *cerca = new QPushButton(QStringLiteral("&Cerca"), this);
-    cerca->setObjectName(QStringLiteral("cmdCerca"));
-    cerca->setDefault(true);
-    auto *annulla = new QPushButton(QStringLiteral("Esci"), this);
-    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    connect(cerca, &QPushButton::clicked, this, &frmRicerca::avviaRicerca);
-    connect(annulla, &QPushButton::clicked, this, &QWidget::close);
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cerca);
-    pulsanti->addWidget(annulla);
+    auto *pulsanti = PulsantiRicerca(this, QStringLiteral("Esci"), [this] { avviaRicerca(); });
     colonna->addStretch();
     colonna->addLayout(pulsanti);
 
@@ -112,17 +93,8 @@ void frmRicerca::costruisciCriteri(QVBoxLayout *colonna)
         m_testo->setMaxLength(m_variante.lunghezza);
         form->addRow(QLatin1String(m_variante.etichetta), m_testo);
 
-        m_anno = new QLineEdit(QString::number(Oggi().year()), this);
-        m_anno->setObjectName(QStringLiteral("txtAnno"));
-        m_anno->setMaxLength(4);
-        m_anno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), m_anno));
-        m_anno->setMaximumWidth(m_anno->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-        auto *rigaAnno = new QHBoxLayout;
-        rigaAnno->setSpacing(0);
-        rigaAnno->addWidget(m_anno);
-        rigaAnno->addWidget(new SuGiuAnno(m_anno, this));
-        rigaAnno->addStretch();
-        form->addRow(QLatin1String(m_variante.etichettaAnno), rigaAnno);
+        m_anno = CasellaAnno(this);
+        form->addRow(QLatin1String(m_variante.etichettaAnno), RigaAnno(m_anno, this));
     }
     if (criterio == TipoCriterio::Testo) {
         auto *tipo = new QGroupBox(QStringLiteral("Tipo Zoziror"), this);

@@ -1,6 +1,7 @@
 #include "frmSelStampe.h"
 
 #include "ApriDocumento.h"
+#include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
 #include "Messaggi.h"
@@ -31,12 +32,7 @@ frmSelStampe::frmSelStampe(QWidget *parent)
     setWindowTitle(QStringLiteral("Seleziona Documenti"));
     ImpostaContestoGuida(this, 3000);
 
-    auto *intestazione = new QLabel(QStringLiteral(" Crea Selezione documenti"), this);
-    intestazione->setObjectName(QStringLiteral("lblIntestazione"));
-    QFont f = intestazione->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    intestazione->setFont(f);
+    auto *intestazione = IntestazioneRicerca(QStringLiteral(" Crea Selezione documenti"), this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, intestazione);
 
     auto *etichetta = new QLabel(QStringLiteral("Percorso destinazione documenti"), this);

@@ -1,0 +1,57 @@
+#include "ControlliRicerca.h"
+
+#include "Orologio.h"
+#include "SuGiuAnno.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+QLabel *IntestazioneRicerca(const QString &testo, QWidget *finestra, qreal scala)
+{
+    auto *intestazione = new QLabel(testo, finestra);
+    intestazione->setObjectName(QStringLiteral("lblIntestazione"));
+    QFont f = intestazione->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * scala);
+    intestazione->setFont(f);
+    return intestazione;
+}
+
+QHBoxLayout *PulsantiRicerca(QWidget *finestra, const QString &testoAnnulla, const std::function<void()> &cerca)
+{
+    auto *pulsanteCerca = new QPushButton(QStringLiteral("&Cerca"), finestra);
+    pulsanteCerca->setObjectName(QStringLiteral("cmdCerca"));
+    pulsanteCerca->setDefault(true);
+    auto *annulla = new QPushButton(testoAnnulla, finestra);
+    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    QObject::connect(pulsanteCerca, &QPushButton::clicked, finestra, [cerca] { cerca(); });
+    QObject::connect(annulla, &QPushButton::clicked, finestra, &QWidget::close);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(pulsanteCerca);
+    pulsanti->addWidget(annulla);
+    return pulsanti;
+}
+
+QLineEdit *CasellaAnno(QWidget *genitore)
+{
+    auto *anno = new QLineEdit(QString::number(Oggi().year()), genitore);
+    anno->setObjectName(QStringLiteral("txtAnno"));
+    anno->setMaxLength(4);
+    anno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), anno));
+    anno->setMaximumWidth(anno->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    return anno;
+}
+
+QHBoxLayout *RigaAnno(QLineEdit *anno, QWidget *genitore)
+{
+    auto *riga = new QHBoxLayout;
+    riga->setSpacing(0);
+    riga->addWidget(anno);
+    riga->addWidget(new SuGiuAnno(anno, genitore));
+    riga->addStretch();
+    return riga;
+}
