@@ -20,19 +20,26 @@ QLabel *IntestazioneRicerca(const QString &testo, QWidget *finestra, qreal scala
     return intestazione;
 }
 
+QHBoxLayout *RigaEsci(QWidget *finestra, const QString &testo, const QString &nome)
+{
+    auto *esci = new QPushButton(testo, finestra);
+    esci->setObjectName(nome);
+    QObject::connect(esci, &QPushButton::clicked, finestra, &QWidget::close);
+    auto *riga = new QHBoxLayout;
+    riga->addStretch();
+    riga->addWidget(esci);
+    return riga;
+}
+
 QHBoxLayout *PulsantiRicerca(QWidget *finestra, const QString &testoAnnulla, const std::function<void()> &cerca)
 {
+    // Created first, so the tab order runs Cerca then Annulla.
     auto *pulsanteCerca = new QPushButton(QStringLiteral("&Cerca"), finestra);
     pulsanteCerca->setObjectName(QStringLiteral("cmdCerca"));
     pulsanteCerca->setDefault(true);
-    auto *annulla = new QPushButton(testoAnnulla, finestra);
-    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
     QObject::connect(pulsanteCerca, &QPushButton::clicked, finestra, [cerca] { cerca(); });
-    QObject::connect(annulla, &QPushButton::clicked, finestra, &QWidget::close);
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(pulsanteCerca);
-    pulsanti->addWidget(annulla);
+    QHBoxLayout *pulsanti = RigaEsci(finestra, testoAnnulla, QStringLiteral("cmdAnnulla"));
+    pulsanti->insertWidget(1, pulsanteCerca);
     return pulsanti;
 }
 

@@ -14,6 +14,8 @@ class QWidget;
 // The heading "lblIntestazione": the window's font, bold and larger.
 QLabel *IntestazioneRicerca(const QString &testo, QWidget *finestra, qreal scala = 1.3);
 
+// A button that closes the window, at the right of a row.
+QHBoxLayout *RigaEsci(QWidget *finestra, const QString &testo, const QString &nome);
 // "cmdCerca" (the default button, runs cerca) and "cmdAnnulla" (closes the
 // window), at the right of a row.
 QHBoxLayout *PulsantiRicerca(QWidget *finestra, const QString &testoAnnulla, const std::function<void()> &cerca);

@@ -106,13 +106,7 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     m_zonaPropria = new QVBoxLayout;
     colonna->addLayout(m_zonaPropria);
 
-    auto *annulla = new QPushButton(QStringLiteral("Esci"), this);
-    annulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    connect(annulla, &QPushButton::clicked, this, &QWidget::close);
-    auto *basso = new QHBoxLayout;
-    basso->addStretch();
-    basso->addWidget(annulla);
-    colonna->addLayout(basso);
+    colonna->addLayout(RigaEsci(this, QStringLiteral("Esci"), QStringLiteral("cmdAnnulla")));
 
     frmMenuZoziror::Accompagna(this, frmMenuZoziror::MenuDurante::Nascosto);
 }

@@ -128,12 +128,7 @@ frmMenuZoziror::frmMenuZoziror(QWidget *parent)
         ++r;
     }
 
-    auto *esci = new QPushButton(QStringLiteral("Esci"), this);
-    esci->setObjectName(QStringLiteral("cmdExit"));
-    connect(esci, &QPushButton::clicked, this, &QWidget::close);
-    auto *basso = new QHBoxLayout;
-    basso->addStretch();
-    basso->addWidget(esci);
+    QHBoxLayout *basso = RigaEsci(this, QStringLiteral("Esci"), QStringLiteral("cmdExit"));
 
     auto *colonna = new QVBoxLayout(this);
     colonna->addWidget(intestazione);

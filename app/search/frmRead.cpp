@@ -1,6 +1,7 @@
 #include "frmRead.h"
 
 #include "Connessione.h"
+#include "ControlliRicerca.h"
 #include "Errore.h"
 #include "Messaggi.h"
 #include "QueryPosta.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -90,12 +90,7 @@ frmRead::frmRead(QWidget *parent)
     txtRead->setReadOnly(true);
     txtRead->setAccessibleName(QStringLiteral("Testo del messaggio"));
 
-    auto *esci = new QPushButton(QStringLiteral("Esci"), this);
-    esci->setObjectName(QStringLiteral("cmdEsci"));
-    connect(esci, &QPushButton::clicked, this, &QWidget::close);
-    auto *basso = new QHBoxLayout;
-    basso->addStretch();
-    basso->addWidget(esci);
+    QHBoxLayout *basso = RigaEsci(this, QStringLiteral("Esci"), QStringLiteral("cmdEsci"));
 
     auto *colonna = new QVBoxLayout(this);
     colonna->addWidget(barra);
