@@ -165,10 +165,13 @@ void frmArchiviaOttica::Archivia()
     m_daArchiviare = false;
     IdContatto = esito.IdContatto;
     lblProtocollo->setText(esito.Protocollo);
+    // The message's loop may close the window: it is cleared only if it is still there.
+    const QPointer<frmArchiviaOttica> viva(this);
     MostraMessaggio(QStringLiteral("Documento archiviato correttamente,Protocollo: ") + esito.Protocollo
                         + QLatin1Char('.'),
                     Icona::Informazione);
-    PulisciCampi();
+    if (viva)
+        PulisciCampi();
 }
 
 void frmArchiviaOttica::Esci()

@@ -213,6 +213,28 @@ private slots:
         QVERIFY(QFile::exists(programma(QStringLiteral("orfano.pdf"))));
         m_messaggi = std::make_unique<RegistratoreMessaggi>();
     }
+
+    // The window goes under the message that tells the filing's number: the
+    // filing stays, nothing touches the window afterwards.
+    void finestraChiusaSottoIlMessaggioDiArchiviazione()
+    {
+        scansiona(QStringLiteral("lettera"));
+        c("txtTipoDoc")->setText(QStringLiteral("Lettera"));
+        c("txtNumDoc")->setText(QStringLiteral("3"));
+        QPointer<frmArchiviaOttica> finestra = m_finestra;
+        QStringList testi;
+        ImpostaGestoreMessaggi([finestra, &testi](const Messaggio &m) {
+            testi.append(m.testo);
+            delete finestra.data();
+            return Risposta::Ok;
+        });
+        c<QPushButton>("cmdArchivia")->click();
+        QVERIFY(!m_finestra);
+        QCOMPARE(testi.size(), 1);
+        QVERIFY(testi.constFirst().startsWith(QLatin1String("Documento archiviato correttamente")));
+        QCOMPARE(m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
+        m_messaggi = std::make_unique<RegistratoreMessaggi>();
+    }
 };
 
 QTEST_MAIN(TestFrmArchiviaOttica)
