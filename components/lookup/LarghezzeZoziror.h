@@ -10,7 +10,6 @@ class QWidget;
 int TwipsZoziror(int twips, const QWidget *riferimento);
 
 // Column widths of the list in pixels: each column as wide as its widest
-// text, header included, plus 200 twips. Long lists are measured per
-// character first and only the widest texts of each column exactly, so a
-// hundred thousand rows fit in a moment.
+// text, header included, plus 200 twips; exactly what measuring every cell
+// gives, fitted the way the program's report lists are.
 QVector<int> LarghezzeAdattate(const RecordsetZoziror &recordset, const QFont &carattere, const QWidget *riferimento);

@@ -32,22 +32,22 @@ RecordsetZoziror RecordsetZoziror::Apri(const QString &stringaConnessione, const
                 rs.m_campi[i].tipizzaDaValore(t == Recordset::TipoValore::Intero, t == Recordset::TipoValore::Reale);
             }
         }
-        for (int c = 0; c < rs.m_colonne.size(); ++c) {
+        bool entra = true;
+        for (int c = 0; c < rs.m_colonne.size() && entra; ++c) {
             const int campo = rs.m_colonne.at(c);
-            Testi &t = rs.m_testi[c];
-            AggiungiTestoCella(t.testo, sorgente.Leggi(campo), rs.m_campi.at(campo).tipo == CampoZoziror::Tipo::Data, locale);
-            t.fine.append(t.testo.size());
+            TestiColonna &t = rs.m_testi[c];
+            AggiungiTestoCella(t.testo(), sorgente.Leggi(campo), rs.m_campi.at(campo).tipo == CampoZoziror::Tipo::Data, locale);
+            entra = t.ChiudiCella();
+        }
+        if (!entra) {
+            // A column has no room left: the list ends at the last whole row.
+            for (TestiColonna &t : rs.m_testi)
+                t.Tronca(rs.m_righe);
+            break;
         }
         ++rs.m_righe;
     }
     return rs;
-}
-
-QByteArrayView RecordsetZoziror::cellaUtf8(int riga, int colonna) const
-{
-    const Testi &t = m_testi.at(colonna);
-    const qsizetype inizio = riga > 0 ? t.fine.at(riga - 1) : 0;
-    return QByteArrayView(t.testo).sliced(inizio, t.fine.at(riga) - inizio);
 }
 
 QStringList RecordsetZoziror::riga(int riga) const

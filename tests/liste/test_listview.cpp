@@ -3,12 +3,12 @@
 #include "ModelloLista.h"
 #include "Recordset.h"
 #include "StringaConnessione.h"
+#include "TestiDaMisurare.h"
 #include "Twips.h"
 #include "moduloListView.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -165,44 +165,13 @@ private slots:
     // The fitted width is what measuring every cell gives: also where the
     // widest text is not the longest, where letters kern, where the font does
     // more than add letter pairs (the serif face) and where texts are not Latin.
-    void larghezzeEsatte_data()
-    {
-        QTest::addColumn<QString>("famiglia");
-        QTest::newRow("carattere della lista") << QString();
-        QTest::newRow("con grazie") << QStringLiteral("DejaVu Serif");
-    }
+    void larghezzeEsatte_data() { RigheCaratteriDaMisurare(); }
 
     void larghezzeEsatte()
     {
         QFETCH(QString, famiglia);
-        const QStringList parole = {"contratto", "Città", "perché", "AVATAR", "Wolf", "office", "efficace",
-                                    "L'Aquila", "T.V.", "\"Yvonne\"", "Tipo", "flusso", "àèìòù", "12/2024"};
-        QRandomGenerator caso(7);
-        QList<QStringList> gruppi = {
-            {"WWWWW", "iiiiiiiiiiiiiiiiiiii", "llllllllllllll"},
-            {"Ωμέγα ΑΒΓ", "Привет мир", "tab\tdentro", "a\u00adb", "testo semplice"},
-            {},
-            {},
-            // The serif face draws "ffi" wider than its letter pairs add up to.
-            {"consegna AVATAR office efficace 0", "contratto fattura L'Aquila efficace 50",
-             "AVATAR office fattura AVATAR 45", "Yvonne contratto"},
-            {},
-        };
-        for (int i = 0; i < 3000; ++i) {
-            QString t;
-            for (int w = 0; w < 1 + int(caso.bounded(4)); ++w)
-                t += parole.at(int(caso.bounded(parole.size()))) + QLatin1Char(' ');
-            gruppi[2].append(t + QString::number(caso.bounded(100000)));
-            gruppi[3].append(QStringLiteral("%1/%2").arg(i + 1).arg(2015 + i % 10)); // many texts of one width
-            gruppi[5].append(QStringLiteral("%1 efficace").arg(i + 1));
-        }
-        m_db->Esegui(QStringLiteral("CREATE TEMP TABLE Misure (Gruppo INTEGER, Testo TEXT)"));
-        m_db->IniziaTransazione();
-        for (int g = 0; g < gruppi.size(); ++g) {
-            for (const QString &t : gruppi.at(g))
-                m_db->Esegui(QStringLiteral("INSERT INTO Misure VALUES (?, ?)"), {g, t});
-        }
-        m_db->ConfermaTransazione();
+        const QList<QStringList> gruppi = GruppiDaMisurare();
+        ScriviGruppiDaMisurare(*m_db, QStringLiteral("temp.Misure"));
         auto elimina = qScopeGuard([this] { m_db->Esegui(QStringLiteral("DROP TABLE temp.Misure")); });
 
         for (int g = 0; g < gruppi.size(); ++g) {
@@ -211,9 +180,7 @@ private slots:
                 lista.setFont(QFont(famiglia));
             const QFontMetrics metriche(lista.font());
             QVERIFY(metriche.horizontalAdvance(QStringLiteral("W")) > metriche.horizontalAdvance(QStringLiteral("i")));
-            int attesa = 0;
-            for (const QString &t : gruppi.at(g))
-                attesa = std::max(attesa, metriche.horizontalAdvance(t));
+            const int attesa = LarghezzaMisurandoTutto(lista.font(), gruppi.at(g));
             Recordset rs(*m_db, QStringLiteral("SELECT Testo FROM Misure WHERE Gruppo = ?"), {g});
             RiempiListView(rs, &lista, 0);
             QCOMPARE(lista.numeroRighe(), gruppi.at(g).size());

@@ -3,6 +3,7 @@
 #include "LarghezzeZoziror.h"
 #include "RecordsetZoziror.h"
 #include "StringaConnessione.h"
+#include "TestiDaMisurare.h"
 #include "frmCercaTipoFatturazione.h"
 
 #include <QAbstractItemModel>
@@ -99,6 +100,7 @@ private slots:
         c.Esegui(ins, {"B", "Beta", "nota b", QByteArray("\x03", 1), "2024-03-05", 1234567, 2.25});
         c.Esegui(ins, {"C", "Gamma", QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::QByteArray)),
                        QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::LongLong)), -3.0});
+        ScriviGruppiDaMisurare(c, QStringLiteral("Misure"));
     }
 
     void cleanup()
@@ -276,6 +278,34 @@ private slots:
                 piu = std::max(piu, fm.horizontalAdvance(m->index(r, c).data().toString()));
             QVERIFY2(lista(f)->header()->sectionSize(c) > piu, qPrintable(QString::number(c)));
         }
+    }
+
+    // Columns are fitted as the program's lists fit theirs, to what measuring
+    // every cell and the header gives, on the texts that are easy to get wrong.
+    void larghezzeEsatte_data() { RigheCaratteriDaMisurare(); }
+
+    void larghezzeEsatte()
+    {
+        QFETCH(QString, famiglia);
+        const QList<QStringList> gruppi = GruppiDaMisurare();
+        QTreeView vista;
+        if (!famiglia.isEmpty())
+            vista.setFont(QFont(famiglia));
+        const int margine = TwipsZoziror(200, &vista);
+        const int intestazione = QFontMetrics(vista.font()).horizontalAdvance(QStringLiteral("Testo"));
+        for (int g = 0; g < gruppi.size(); ++g) {
+            const auto rs = RecordsetZoziror::Apri(m_stringa, QStringLiteral("SELECT Testo FROM Misure WHERE Gruppo = ?"), {g});
+            QCOMPARE(rs.numeroRighe(), gruppi.at(g).size());
+            const int attesa = std::max(LarghezzaMisurandoTutto(vista.font(), gruppi.at(g)), intestazione) + margine;
+            QCOMPARE(LarghezzeAdattate(rs, vista.font(), &vista), QVector<int>{attesa});
+        }
+
+        // The dialog sizes its list with them: the "W" row against the longer "i" row.
+        auto z = avvia(QStringLiteral("SELECT Testo, Gruppo FROM Misure WHERE Gruppo = 0"), 3);
+        QTreeView *l = lista(dialogo());
+        QCOMPARE(l->header()->sectionSize(0),
+                 std::max(LarghezzaMisurandoTutto(l->font(), gruppi.at(0)), QFontMetrics(l->font()).horizontalAdvance("Testo")) +
+                     TwipsZoziror(200, l));
     }
 
     // A text wider than the list can make a column gets the widest column,
