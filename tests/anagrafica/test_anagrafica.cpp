@@ -1,4 +1,5 @@
 #include "Connessione.h"
+#include "LookupDiProva.h"
 #include "ProgrammaDiProva.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
@@ -8,7 +9,6 @@
 #include "frmAnagrafica.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,16 +37,6 @@ QStringList riga(Connessione &c, qlonglong id)
     return valori;
 }
 
-// The lookup dialog in progress, or null.
-QWidget *dialogoRicerca()
-{
-    const auto finestre = QApplication::topLevelWidgets();
-    for (QWidget *w : finestre) {
-        if (w->objectName() == QLatin1String("frmCercaTipoFatturazione") && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
 
 qlonglong conta(Connessione &c)
 {
@@ -292,23 +282,23 @@ private slots:
 
         // Annulla leaves the boxes and the mode alone.
         QTest::mouseClick(w.findChild<QPushButton *>("cmdCerca"), Qt::LeftButton);
-        QWidget *dialogo = dialogoRicerca();
+        QWidget *dialogo = dialogoDelLookup();
         QVERIFY(dialogo);
         QCOMPARE(dialogo->windowTitle(), QStringLiteral("Zoziror Anagrafica."));
         QTest::mouseClick(dialogo->findChild<QPushButton *>("CancelButton"), Qt::LeftButton);
-        QTRY_VERIFY(!dialogoRicerca());
+        QTRY_VERIFY(!dialogoDelLookup());
         QCOMPARE(caselle(w).mid(0, 3), (QStringList{"X", "Scritto", "a mano"}));
         QVERIFY(!w.Modifica());
 
         // Ordered by company name: Beta is the second row.
         QTest::mouseClick(w.findChild<QPushButton *>("cmdCerca"), Qt::LeftButton);
-        dialogo = dialogoRicerca();
+        dialogo = dialogoDelLookup();
         QVERIFY(dialogo);
         auto *lista = dialogo->findChild<QAbstractItemView *>("Lista");
         QTRY_COMPARE(lista->model()->rowCount(), 2);
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->model()->index(1, 0)).center());
         QTest::mouseClick(dialogo->findChild<QPushButton *>("OKButton"), Qt::LeftButton);
-        QTRY_VERIFY(!dialogoRicerca());
+        QTRY_VERIFY(!dialogoDelLookup());
         QCOMPARE(caselle(w), (QStringList{"C2", "Beta", "Bruno", "b@x.it", "1", "2", "3", "4"}));
         QVERIFY(w.Modifica());
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlRecord>
 #include <QTest>
 
 BancoArchiviazione::BancoArchiviazione()
@@ -56,6 +57,20 @@ QString BancoArchiviazione::valore(const QString &sql, const QVariantList &valor
     Connessione c(stringa(), Connessione::Accesso::SolaLettura);
     QSqlQuery q = c.Esegui(sql, valori);
     return q.next() && !q.value(0).isNull() ? q.value(0).toString() : QString();
+}
+
+QStringList BancoArchiviazione::righe(const QString &sql) const
+{
+    Connessione c(stringa(), Connessione::Accesso::SolaLettura);
+    QSqlQuery q = c.Esegui(sql);
+    QStringList elenco;
+    while (q.next()) {
+        QStringList campi;
+        for (int i = 0; i < q.record().count(); ++i)
+            campi.append(q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        elenco.append(campi.join(QLatin1Char('|')));
+    }
+    return elenco;
 }
 
 QString BancoArchiviazione::contatore() const

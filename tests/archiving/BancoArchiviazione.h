@@ -26,6 +26,8 @@ public:
     void esegui(const QString &sql, const QVariantList &valori = {}) const;
     // The first column of the first row ("" when none or Null).
     QString valore(const QString &sql, const QVariantList &valori = {}) const;
+    // The rows of a query, each as its columns joined with "|" (Null as "<null>").
+    QStringList righe(const QString &sql) const;
     QString contatore() const;
 
 private:

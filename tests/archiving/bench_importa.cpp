@@ -3,22 +3,19 @@
 // row per file inserted into Posta, each in its own synchronous commit.
 // Usage: bench_importa [folder] [files]   (the folder should be on disk, not tmpfs)
 
+#include "BancoSuDisco.h"
 #include "Connessione.h"
 #include "DateDb.h"
 #include "ImportazioneCartella.h"
 #include "SchemaDatabase.h"
 #include "StringaConnessione.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
-
-#include <algorithm>
 
 namespace
 {
@@ -79,24 +76,13 @@ double limite(const QString &lavoro, const QString &sorgenti, int files)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double mediana(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments();
-    const QString cartella = argomenti.value(1, QDir::currentPath());
-    const int files = argomenti.value(2, QStringLiteral("10000")).toInt();
-    QTextStream out(stdout);
-    try {
-        QTemporaryDir base(QDir(cartella).filePath(QStringLiteral("bench_importa-XXXXXX")));
-        if (!base.isValid() || files <= 0)
-            throw Errore(1, QStringLiteral("Uso: bench_importa [cartella su disco] [numero di file]"));
+    return EseguiSuDisco(argc, argv, QStringLiteral("bench_importa"), QStringLiteral("file"), 10000,
+                         [](const QString &cartella, int files, QTextStream &out) {
+        const QDir base(cartella);
         const QString sorgenti = base.filePath(QStringLiteral("sorgenti"));
         preparaSorgenti(sorgenti, files);
         out << "Importazione di " << files << " file da 2 KB in " << base.path() << "\n";
@@ -117,16 +103,13 @@ int main(int argc, char **argv)
                 << qRound(tempiLimite.constLast()) << " ms\n";
             out.flush();
         }
-        const double p = mediana(tempiProgramma);
-        const double l = mediana(tempiLimite);
+        const double p = Mediana(tempiProgramma);
+        const double l = Mediana(tempiLimite);
         const double rapporto = p / l;
         out << "ImportaCartella (mediana): " << qRound(p) << " ms\n"
             << "limite, cp + " << files << " commit di una riga (mediana): " << qRound(l) << " ms\n"
             << "rapporto: " << QString::number(rapporto, 'f', 2) << " (obiettivo " << Obiettivo << "x): "
             << (rapporto <= Obiettivo ? "entro l'obiettivo" : "OLTRE l'obiettivo") << "\n";
         return rapporto <= Obiettivo ? 0 : 1;
-    } catch (const Errore &e) {
-        out << e.Testo() << "\n";
-        return 2;
-    }
+    });
 }

@@ -8,8 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,21 +26,6 @@ QStringList cartelleAllegati()
 {
     return QDir(QDir::tempPath())
         .entryList({QStringLiteral("dossarin-allegati-%1-*").arg(QCoreApplication::applicationPid())}, QDir::Dirs);
-}
-
-// The rows of a query, each as its columns joined with "|" (Null as "<null>").
-QStringList righe(const BancoArchiviazione &banco, const QString &sql)
-{
-    Connessione c(banco.stringa(), Connessione::Accesso::SolaLettura);
-    QSqlQuery q = c.Esegui(sql);
-    QStringList elenco;
-    while (q.next()) {
-        QStringList campi;
-        for (int i = 0; i < q.record().count(); ++i)
-            campi.append(q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-        elenco.append(campi.join(QLatin1Char('|')));
-    }
-    return elenco;
 }
 
 struct Scenario
@@ -81,9 +64,9 @@ private slots:
         QVERIFY(!esito.GiaArchiviato);
         QCOMPARE(esito.IdEmail, 40001);
         QCOMPARE(esito.Protocolli, (QStringList{"1/2006", "2/2006", "3/2006"}));
-        QCOMPARE(righe(banco, QStringLiteral("SELECT Id, Mittente, Oggetto, Data, Testo, NrBD FROM email WHERE Id > 40000")),
+        QCOMPARE(banco.righe(QStringLiteral("SELECT Id, Mittente, Oggetto, Data, Testo, NrBD FROM email WHERE Id > 40000")),
                  QStringList{"40001|d'Amico, Srl|Ordine \"urgente\"|2006-03-01|Buongiorno|<null>"});
-        QCOMPARE(righe(banco, QStringLiteral("SELECT tipo, DataArchivio, Mittente, Dest, DataRic, Protocollo, Stampa, "
+        QCOMPARE(banco.righe(QStringLiteral("SELECT tipo, DataArchivio, Mittente, Dest, DataRic, Protocollo, Stampa, "
                                              "IdEmail, Codice, NumDoc, data, Argomento, IdAnagrafica, DataSped, Nota, "
                                              "Percorso, email FROM Posta ORDER BY rowid")),
                  (QStringList{
@@ -113,7 +96,7 @@ private slots:
         const EsitoMessaggio esito = ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio());
         QVERIFY(esito.Protocolli.isEmpty());
         // The Maildir delivery time is the received date.
-        QCOMPARE(righe(banco, QStringLiteral("SELECT Mittente, Oggetto, Data, Testo FROM email")),
+        QCOMPARE(banco.righe(QStringLiteral("SELECT Mittente, Oggetto, Data, Testo FROM email")),
                  QStringList{"a@example.com|solo testo|2006-03-01|ciao\n"});
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
         QVERIFY(banco.fileArchivio().isEmpty());
@@ -136,8 +119,8 @@ private slots:
         QCOMPARE(posta.MsgCount(), 1);
         Connessione c(banco.stringa());
         QCOMPARE(ArchiviaMessaggio(c, posta.Messaggio(0), banco.archivio()).Protocolli.size(), 1);
-        QCOMPARE(righe(banco, QStringLiteral("SELECT Data FROM email")), QStringList{"<null>"});
-        QCOMPARE(righe(banco, QStringLiteral("SELECT DataRic FROM Posta")), QStringList{"<null>"});
+        QCOMPARE(banco.righe(QStringLiteral("SELECT Data FROM email")), QStringList{"<null>"});
+        QCOMPARE(banco.righe(QStringLiteral("SELECT DataRic FROM Posta")), QStringList{"<null>"});
         QVERIFY(MessaggioArchiviato(c, posta.Messaggio(0)));
     }
 

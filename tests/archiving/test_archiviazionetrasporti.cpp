@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,20 +19,6 @@ void scrivi(const QString &percorso, const QByteArray &dati = "%PDF-1.4")
     QFile f(percorso);
     if (f.open(QIODevice::WriteOnly))
         f.write(dati);
-}
-
-QStringList righe(const BancoArchiviazione &banco, const QString &sql)
-{
-    Connessione c(banco.stringa(), Connessione::Accesso::SolaLettura);
-    QSqlQuery q = c.Esegui(sql);
-    QStringList elenco;
-    while (q.next()) {
-        QStringList campi;
-        for (int i = 0; i < q.record().count(); ++i)
-            campi.append(q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-        elenco.append(campi.join(QLatin1Char('|')));
-    }
-    return elenco;
 }
 
 DatiTrasporto dati()
@@ -120,10 +104,10 @@ private slots:
         QCOMPARE(esito.IdEmail, 70001);
         QCOMPARE(esito.Protocolli, (QStringList{"1/2006", "2/2006"}));
         QVERIFY(esito.NonEliminati.isEmpty());
-        QCOMPARE(righe(banco, QStringLiteral("SELECT Mittente, Oggetto, Data, Testo, NrBD, DataBD, NrLDV, DataLDV, "
+        QCOMPARE(banco.righe(QStringLiteral("SELECT Mittente, Oggetto, Data, Testo, NrBD, DataBD, NrLDV, DataLDV, "
                                              "RifMitt, DataRifMitt FROM email WHERE Id = 70001")),
                  QStringList{"<null>|<null>|<null>|<null>|12|2006-02-28|L'77|2006-02-27||<null>"});
-        QCOMPARE(righe(banco, QStringLiteral("SELECT tipo, DataArchivio, Protocollo, Stampa, IdEmail, Mittente, Dest, "
+        QCOMPARE(banco.righe(QStringLiteral("SELECT tipo, DataArchivio, Protocollo, Stampa, IdEmail, Mittente, Dest, "
                                              "DataRic, Codice, Percorso FROM Posta ORDER BY rowid")),
                  (QStringList{"LDV|2006-03-01|1/2006|1_2006.pdf|70001|<null>|<null>|<null>|<null>|<null>",
                               "LDV|2006-03-01|2/2006|2_2006.PDF|70001|<null>|<null>|<null>|<null>|<null>"}));

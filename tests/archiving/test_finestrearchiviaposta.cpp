@@ -1,6 +1,7 @@
 #include "BancoArchiviazione.h"
 #include "CasellaData.h"
 #include "CasellaDiProva.h"
+#include "ControlliDiProva.h"
 #include "Impostazioni.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
@@ -32,15 +33,6 @@ void scriviPdf(const QString &percorso)
     QPdfWriter pdf(percorso);
     QPainter p(&pdf);
     p.drawText(100, 100, QStringLiteral("Lettera di vettura"));
-}
-
-template<typename T>
-T *figlio(QWidget *finestra, const char *nome)
-{
-    T *w = finestra->findChild<T *>(QLatin1String(nome));
-    if (!w)
-        qFatal("controllo %s mancante", nome);
-    return w;
 }
 } // namespace
 

@@ -1,11 +1,9 @@
-#include "BancoArchiviazione.h"
 #include "ComandoFinto.h"
-#include "ControlliDiProva.h"
 #include "FileDiProva.h"
 #include "GuidaContestuale.h"
+#include "ProvaFinestra.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
-#include "Selettori.h"
 #include "frmArchiviaCartella.h"
 
 #include <QDir>
@@ -21,38 +19,19 @@
 
 #include <memory>
 
-class TestFrmArchiviaCartella : public QObject
+class TestFrmArchiviaCartella : public QObject, ProvaFinestra<frmArchiviaCartella>
 {
     Q_OBJECT
 
-    std::unique_ptr<BancoArchiviazione> m_banco;
-    std::unique_ptr<RegistratoreMessaggi> m_messaggi;
-    QString m_richiesta;
-    QPointer<frmArchiviaCartella> m_finestra;
     QString m_sorgenti;
-
-    template<typename T = QLineEdit>
-    T *c(const char *nome) const
-    {
-        return figlio<T>(m_finestra, nome);
-    }
-
-    void clic(const char *nome) { QTest::mouseClick(c<QPushButton>(nome), Qt::LeftButton); }
 
     void scegli(const QString &cartella)
     {
-        ImpostaSelettoreCartella([this, cartella](const QString &richiesta) {
-            m_richiesta = richiesta;
-            return cartella;
-        });
-        m_richiesta.clear();
-        clic("cmdPercorsoDocumento");
-        QCOMPARE(m_richiesta, QStringLiteral("Seleziona il percorso della cartella da archiviare :"));
+        QCOMPARE(scegliDa("cmdPercorsoDocumento", cartella),
+                 QStringLiteral("Seleziona il percorso della cartella da archiviare :"));
     }
 
     QString cartellaDiProva(const QString &nome) { return CreaAlbero(m_sorgenti + QLatin1Char('/') + nome); }
-
-    QString righe() const { return m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM Posta")); }
 
 private slots:
     void initTestCase()
@@ -62,23 +41,11 @@ private slots:
 
     void init()
     {
-        m_banco = std::make_unique<BancoArchiviazione>();
-        m_messaggi = std::make_unique<RegistratoreMessaggi>();
+        QVERIFY(apri(QStringLiteral("frmArchiviaCartella")));
         m_sorgenti = QFileInfo(m_banco->sorgente(QStringLiteral("segnaposto"))).path();
-        m_finestra = RegistroFinestre::Apri<frmArchiviaCartella>(QStringLiteral("frmArchiviaCartella"));
-        QVERIFY(m_finestra);
-        QVERIFY(QTest::qWaitForWindowActive(m_finestra));
     }
 
-    void cleanup()
-    {
-        if (m_finestra)
-            m_finestra->close();
-        QTRY_VERIFY(!m_finestra);
-        ImpostaSelettoreCartella({});
-        m_messaggi.reset();
-        m_banco.reset();
-    }
+    void cleanup() { chiudi(); }
 
     void archiviaDaiControlli()
     {

@@ -1,6 +1,6 @@
-#include "BancoArchiviazione.h"
 #include "CasellaData.h"
 #include "GuidaContestuale.h"
+#include "ProvaFinestra.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
 #include "ScannerDiProva.h"
@@ -20,25 +20,11 @@
 
 #include <memory>
 
-class TestFrmArchiviaOttica : public QObject
+class TestFrmArchiviaOttica : public QObject, ProvaFinestra<frmArchiviaOttica>
 {
     Q_OBJECT
 
-    std::unique_ptr<BancoArchiviazione> m_banco;
-    std::unique_ptr<RegistratoreMessaggi> m_messaggi;
     std::unique_ptr<ScannerDiProva> m_scanner;
-    QPointer<frmArchiviaOttica> m_finestra;
-
-    template<typename T = QLineEdit>
-    T *c(const char *nome) const
-    {
-        T *w = m_finestra->findChild<T *>(QString::fromUtf8(nome));
-        if (!w)
-            qFatal("controllo %s mancante", nome);
-        return w;
-    }
-
-    void clic(const char *nome) { QTest::mouseClick(c<QPushButton>(nome), Qt::LeftButton); }
 
     QString programma(const QString &nome) const { return QDir(Stato().CartellaProgramma).filePath(nome); }
 
@@ -81,21 +67,14 @@ private slots:
 
     void init()
     {
-        m_banco = std::make_unique<BancoArchiviazione>();
-        m_messaggi = std::make_unique<RegistratoreMessaggi>();
         m_scanner = std::make_unique<ScannerDiProva>();
-        m_finestra = RegistroFinestre::Apri<frmArchiviaOttica>(QStringLiteral("frmArchiviaOttica"));
-        QVERIFY(m_finestra);
+        QVERIFY(apri(QStringLiteral("frmArchiviaOttica")));
     }
 
     void cleanup()
     {
-        if (m_finestra)
-            m_finestra->close();
-        QTRY_VERIFY(!m_finestra);
+        chiudi();
         m_scanner.reset();
-        m_messaggi.reset();
-        m_banco.reset();
     }
 
     void archiviazioneDellaScansione_data()

@@ -1,11 +1,9 @@
-#include "BancoArchiviazione.h"
 #include "ComandoFinto.h"
-#include "ControlliDiProva.h"
 #include "FileDiProva.h"
 #include "GuidaContestuale.h"
+#include "ProvaFinestra.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
-#include "Selettori.h"
 #include "StatoCondiviso.h"
 #include "StringaConnessione.h"
 #include "frmImportaDoc.h"
@@ -27,23 +25,11 @@ const QString Domanda = QStringLiteral("La presente procedura importerà i file\
                                        "I files contenuti nelle eventuali sottocartelle,\r\nnon verranno importati.");
 }
 
-class TestFrmImportaDoc : public QObject
+class TestFrmImportaDoc : public QObject, ProvaFinestra<frmImportaDoc>
 {
     Q_OBJECT
 
-    std::unique_ptr<BancoArchiviazione> m_banco;
-    std::unique_ptr<RegistratoreMessaggi> m_messaggi;
-    QString m_richiesta;
     std::unique_ptr<QTemporaryDir> m_cartella;
-    QPointer<frmImportaDoc> m_finestra;
-
-    template<typename T = QLineEdit>
-    T *c(const char *nome) const
-    {
-        return figlio<T>(m_finestra, nome);
-    }
-
-    void clic(const char *nome) { QTest::mouseClick(c<QPushButton>(nome), Qt::LeftButton); }
 
     void file(int quanti)
     {
@@ -57,19 +43,13 @@ class TestFrmImportaDoc : public QObject
     void scegliCartella()
     {
         const QString cartella = m_cartella->path();
-        ImpostaSelettoreCartella([this, cartella](const QString &richiesta) {
-            m_richiesta = richiesta;
-            return cartella;
-        });
-        m_richiesta.clear();
-        clic("cmdPercorsoCartella");
-        QCOMPARE(m_richiesta, QStringLiteral("Seleziona il percorso della cartella che contiene i documenti da importare:"));
+        QCOMPARE(scegliDa("cmdPercorsoCartella", cartella),
+                 QStringLiteral("Seleziona il percorso della cartella che contiene i documenti da importare:"));
         QCOMPARE(c("txtPercorsoCartella")->text(), cartella);
     }
 
     QString elenco() const { return UnisciPercorso(Stato().CartellaProgramma, QStringLiteral("ElencoFileImp.txt")); }
     static QString UnisciPercorso(const QString &a, const QString &b) { return a + QLatin1Char('/') + b; }
-    QString righe() const { return m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM Posta")); }
 
 private slots:
     void initTestCase()
@@ -79,23 +59,14 @@ private slots:
 
     void init()
     {
-        m_banco = std::make_unique<BancoArchiviazione>();
-        m_messaggi = std::make_unique<RegistratoreMessaggi>();
         m_cartella = std::make_unique<QTemporaryDir>();
-        m_finestra = RegistroFinestre::Apri<frmImportaDoc>(QStringLiteral("frmImportaDoc"));
-        QVERIFY(m_finestra);
-        QVERIFY(QTest::qWaitForWindowActive(m_finestra));
+        QVERIFY(apri(QStringLiteral("frmImportaDoc")));
     }
 
     void cleanup()
     {
-        if (m_finestra)
-            m_finestra->close();
-        QTRY_VERIFY(!m_finestra);
-        ImpostaSelettoreCartella({});
-        m_messaggi.reset();
+        chiudi();
         m_cartella.reset();
-        m_banco.reset();
     }
 
     void importaDaiControlli()

@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-// The control of a window by its object name; a missing one ends the test run.
+// The control of a window by its object name (UTF-8); a missing one ends the test run.
 template<typename T>
 T *figlio(QWidget *finestra, const char *nome)
 {
-    T *c = finestra->findChild<T *>(QLatin1String(nome));
+    T *c = finestra->findChild<T *>(QString::fromUtf8(nome));
     if (!c)
         qFatal("control %s missing", nome);
     return c;

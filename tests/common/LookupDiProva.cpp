@@ -5,13 +5,19 @@
 #include <QTest>
 #include <QTreeView>
 
-QTreeView *listaDelDialogo()
+QWidget *dialogoDelLookup()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("frmCercaTipoFatturazione") && w->isVisible())
-            return w->findChild<QTreeView *>("Lista");
+            return w;
     }
     return nullptr;
+}
+
+QTreeView *listaDelDialogo()
+{
+    QWidget *dialogo = dialogoDelLookup();
+    return dialogo ? dialogo->findChild<QTreeView *>("Lista") : nullptr;
 }
 
 void scegliRiga(QTreeView *lista, int riga)

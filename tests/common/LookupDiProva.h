@@ -1,6 +1,10 @@
 #pragma once
 
 class QTreeView;
+class QWidget;
+
+// The open lookup dialog, or nullptr while none is shown.
+QWidget *dialogoDelLookup();
 
 // The list of the open lookup dialog, or nullptr while none is shown.
 QTreeView *listaDelDialogo();

@@ -6,23 +6,21 @@
 // Usage: bench_casella [folder] [messages]   (the folder should be on disk, not tmpfs)
 
 #include "ArchiviazioneMail.h"
+#include "BancoSuDisco.h"
 #include "CasellaPosta.h"
 #include "Connessione.h"
 #include "OggettoGMime.h"
 #include "SchemaDatabase.h"
 #include "StringaConnessione.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <fcntl.h>
 
 namespace
@@ -215,24 +213,13 @@ double memoriaArchiviazione(const QString &lavoro, const QString &database, cons
     return double(dopo - prima) / 1024.0;
 }
 
-double mediana(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments();
-    const QString cartella = argomenti.value(1, QDir::currentPath());
-    const int messaggi = argomenti.value(2, QStringLiteral("2000")).toInt();
-    QTextStream out(stdout);
-    try {
-        QTemporaryDir base(QDir(cartella).filePath(QStringLiteral("bench_casella-XXXXXX")));
-        if (!base.isValid() || messaggi <= 0)
-            throw Errore(1, QStringLiteral("Uso: bench_casella [cartella su disco] [numero di messaggi]"));
+    return EseguiSuDisco(argc, argv, QStringLiteral("bench_casella"), QStringLiteral("messaggi"), 2000,
+                         [](const QString &cartella, int messaggi, QTextStream &out) {
+        const QDir base(cartella);
         const QString maildir = base.filePath(QStringLiteral("Maildir"));
         const QString mbox = base.filePath(QStringLiteral("Inbox"));
         const QString database = base.filePath(QStringLiteral("dati.mdb"));
@@ -256,9 +243,9 @@ int main(int argc, char **argv)
                 << " ms\n";
             out.flush();
         }
-        const double md = mediana(tMaildir);
-        const double mb = mediana(tMbox);
-        const double gm = mediana(tGMime);
+        const double md = Mediana(tMaildir);
+        const double mb = Mediana(tMbox);
+        const double gm = Mediana(tGMime);
         const bool okMaildir = md < ObiettivoMaildirMs;
         const bool okMbox = mb < ObiettivoMbox * gm;
         const bool okMemoria = memoria < ObiettivoMemoriaMb;
@@ -272,8 +259,5 @@ int main(int argc, char **argv)
             << " MB; limite " << ObiettivoMemoriaMb << " MB; rapporto "
             << QString::number(memoria / ObiettivoMemoriaMb, 'f', 2) << ": " << esito(okMemoria) << "\n";
         return okMaildir && okMbox && okMemoria ? 0 : 1;
-    } catch (const Errore &e) {
-        out << e.Testo() << "\n";
-        return 2;
-    }
+    });
 }

@@ -3,6 +3,7 @@
 // same pixel moves. Run under xvfb-run; fails when a slide takes longer than
 // 300 ms.
 #include "BancoMenu.h"
+#include "BancoSuDisco.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,12 +16,6 @@
 namespace
 {
 constexpr double LimiteScivolata = 300.0; // ms
-
-double mediana(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
 
 // The same strip moves of a slide over the same picture, in memory only.
 double limiteScivolata(const QImage &modello, int t, int c, int b)
@@ -117,8 +112,8 @@ int main(int argc, char **argv)
         scorrimenti.append(tempo([&] { basso.clicca(giu ? basso.frecciaGiu() : basso.frecciaSu()); }));
     }
 
-    const double a = mediana(andata), r = mediana(ritorno), s = mediana(scorrimenti), f = mediana(intero);
-    const double la = mediana(limA), lr = mediana(limR), ls = mediana(limS);
+    const double a = Mediana(andata), r = Mediana(ritorno), s = Mediana(scorrimenti), f = Mediana(intero);
+    const double la = Mediana(limA), lr = Mediana(limR), ls = Mediana(limS);
     out << "Lanvero 140 x 1000, six groups of ten items (median of 5 rounds)\n";
     out << QStringLiteral("  slide 1 -> 6 (%1 steps shown): %2 ms   memory only: %3 ms   ratio %4\n")
                .arg(g.lineaTaglio(1) - 18).arg(a, 0, 'f', 1).arg(la, 0, 'f', 2).arg(a / qMax(la, 0.01), 0, 'f', 1);

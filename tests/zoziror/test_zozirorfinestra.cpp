@@ -1,11 +1,11 @@
 #include "Connessione.h"
+#include "LookupDiProva.h"
 #include "ProgrammaDiProva.h"
 #include "RegistratoreMessaggi.h"
 #include "StatoCondiviso.h"
 #include "ZozirorFinestra.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -16,21 +16,12 @@ namespace
 {
 const QString Query = QStringLiteral("SELECT Codice, RagSoc FROM anagrafica WHERE Codice >= ? ORDER BY Codice");
 
-QWidget *dialogoRicerca()
-{
-    const auto finestre = QApplication::topLevelWidgets();
-    for (QWidget *w : finestre) {
-        if (w->objectName() == QLatin1String("frmCercaTipoFatturazione") && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
 
 // Picks the first row of the open dialog, or cancels it, and waits until it
 // is gone (unless the answer opened the next one).
 void rispondi(bool scegli, bool attendiChiusura = true)
 {
-    QWidget *dialogo = dialogoRicerca();
+    QWidget *dialogo = dialogoDelLookup();
     QVERIFY(dialogo);
     if (scegli) {
         auto *lista = dialogo->findChild<QAbstractItemView *>("Lista");
@@ -39,7 +30,7 @@ void rispondi(bool scegli, bool attendiChiusura = true)
     }
     QTest::mouseClick(dialogo->findChild<QPushButton *>(scegli ? "OKButton" : "CancelButton"), Qt::LeftButton);
     if (attendiChiusura)
-        QTRY_VERIFY(!dialogoRicerca());
+        QTRY_VERIFY(!dialogoDelLookup());
 }
 } // namespace
 
@@ -73,7 +64,7 @@ private slots:
         QVERIFY(ricerca->Avvia(Query, QStringLiteral("Scegli"), [&](const QStringList &v) { risposte.append(v); },
                                {QStringLiteral("C2")}));
         QVERIFY(ricerca->InAttesa());
-        QCOMPARE(dialogoRicerca()->windowTitle(), QStringLiteral("Scegli"));
+        QCOMPARE(dialogoDelLookup()->windowTitle(), QStringLiteral("Scegli"));
         rispondi(true);
         QCOMPARE(risposte, (QList<QStringList>{{"C2", "Beta"}}));
         QVERIFY(!ricerca->InAttesa());
@@ -96,7 +87,7 @@ private slots:
         QCOMPARE(messaggi.ultimo().icona, Icona::Critica);
         QVERIFY(messaggi.ultimo().testo.contains(QLatin1String(" - ")));
         QVERIFY(!ricerca.InAttesa());
-        QVERIFY(!dialogoRicerca());
+        QVERIFY(!dialogoDelLookup());
         QVERIFY(!chiamata);
     }
 
@@ -109,7 +100,7 @@ private slots:
                                {QStringLiteral("C1")}));
         QVERIFY(ricerca->Avvia(Query, QStringLiteral("Seconda"), [&](const QStringList &) { chi << "seconda"; },
                                {QStringLiteral("C1")}));
-        QCOMPARE(dialogoRicerca()->windowTitle(), QStringLiteral("Seconda"));
+        QCOMPARE(dialogoDelLookup()->windowTitle(), QStringLiteral("Seconda"));
         rispondi(true);
         QCOMPARE(chi, QStringList{"seconda"});
     }
@@ -135,7 +126,7 @@ private slots:
         QVERIFY(seconda->Avvia(Query, QStringLiteral("Scegli"), ancora, {QStringLiteral("C1")}));
         rispondi(true, false);
         QVERIFY(seconda->InAttesa());
-        QTRY_COMPARE(dialogoRicerca()->windowTitle(), QStringLiteral("Ancora"));
+        QTRY_COMPARE(dialogoDelLookup()->windowTitle(), QStringLiteral("Ancora"));
         rispondi(false);
         QCOMPARE(risposte, 2);
     }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTextStream>
+
+#include <functional>
+
+// The middle one of the rounds' times (0 for none): one slow moment of a
+// loaded machine does not move it.
+double Mediana(QList<double> tempi);
+
+// Runs a benchmark that works on disk, as "nome [folder] [count]": the
+// work is done in a new folder inside the given one (the current folder by
+// default; it should be on disk, not tmpfs), removed afterwards. corpo gets
+// that folder and the count and returns the exit code (0 within the goal,
+// 1 past it); an Errore is printed and gives 2, as a bad argument does.
+int EseguiSuDisco(int argc, char **argv, const QString &nome, const QString &cosa, int quantiPredefiniti,
+                  const std::function<int(const QString &base, int quanti, QTextStream &out)> &corpo);
