@@ -25,11 +25,18 @@ protected:
     QPointer<F> m_finestra;
     QString m_richiesta; // the chooser's last question
 
-    // False when the window did not open or did not become active.
+    // A new archive and recorder, then the window; false when the window
+    // did not open or did not become active.
     bool apri(const QString &nome)
     {
         m_banco = std::make_unique<BancoArchiviazione>();
         m_messaggi = std::make_unique<RegistratoreMessaggi>();
+        return apriFinestra(nome);
+    }
+
+    // The window again, on the same archive.
+    bool apriFinestra(const QString &nome)
+    {
         m_finestra = RegistroFinestre::Apri<F>(nome);
         return m_finestra && QTest::qWaitForWindowActive(m_finestra);
     }
@@ -41,6 +48,7 @@ protected:
             m_finestra->close();
         QTRY_VERIFY(!m_finestra);
         ImpostaSelettoreCartella({});
+        ImpostaSelettoreFile({});
         m_messaggi.reset();
         m_banco.reset();
     }

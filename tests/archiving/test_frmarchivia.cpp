@@ -1,9 +1,9 @@
-#include "BancoArchiviazione.h"
 #include "CasellaData.h"
 #include "ComandoFinto.h"
 #include "Connessione.h"
 #include "DateDb.h"
 #include "Impostazioni.h"
+#include "ProvaFinestra.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
 #include "Selettori.h"
@@ -44,24 +44,9 @@ QStringList RigaModifica(const BancoArchiviazione &banco, const QString &protoco
 }
 } // namespace
 
-class TestFrmArchivia : public QObject
+class TestFrmArchivia : public QObject, ProvaFinestra<frmArchivia>
 {
     Q_OBJECT
-
-    std::unique_ptr<BancoArchiviazione> m_banco;
-    std::unique_ptr<RegistratoreMessaggi> m_messaggi;
-    QPointer<frmArchivia> m_finestra;
-
-    template<typename T = QLineEdit>
-    T *c(const char *nome) const
-    {
-        T *w = m_finestra->findChild<T *>(QLatin1String(nome));
-        if (!w)
-            qFatal("controllo %s mancante", nome);
-        return w;
-    }
-
-    void clic(const char *nome) { QTest::mouseClick(c<QPushButton>(nome), Qt::LeftButton); }
 
     // Types into a box as the user does: focus in, keys, focus out.
     void scrivi(const char *nome, const QString &testo)
@@ -71,13 +56,6 @@ class TestFrmArchivia : public QObject
         box->selectAll();
         QTest::keyClicks(box, testo);
         c("txtNote")->setFocus(Qt::TabFocusReason);
-    }
-
-    void apri()
-    {
-        m_finestra = RegistroFinestre::Apri<frmArchivia>(QStringLiteral("frmArchivia"));
-        QVERIFY(m_finestra);
-        QVERIFY(QTest::qWaitForWindowActive(m_finestra));
     }
 
     void scegliDocumento(const QString &percorso)
@@ -99,22 +77,9 @@ private slots:
         RegistroFinestre::Registra(QStringLiteral("frmArchivia"), [] { return new frmArchivia; });
     }
 
-    void init()
-    {
-        m_banco = std::make_unique<BancoArchiviazione>();
-        m_messaggi = std::make_unique<RegistratoreMessaggi>();
-        apri();
-    }
+    void init() { QVERIFY(apri(QStringLiteral("frmArchivia"))); }
 
-    void cleanup()
-    {
-        if (m_finestra)
-            m_finestra->close();
-        QTRY_VERIFY(!m_finestra);
-        ImpostaSelettoreFile({});
-        m_messaggi.reset();
-        m_banco.reset();
-    }
+    void cleanup() { chiudi(); }
 
     void archiviazioneDaiControlli()
     {
@@ -238,7 +203,7 @@ private slots:
         QVERIFY(ScriviIni(QStringLiteral("TipoArchiviazione"), QStringLiteral("Copia"), QStringLiteral("1")));
         m_finestra->close();
         QTRY_VERIFY(!m_finestra);
-        apri();
+        QVERIFY(apriFinestra(QStringLiteral("frmArchivia")));
         const QString copiato = m_banco->sorgente(QStringLiteral("lettera.pdf"));
         scegliDocumento(copiato);
         compilaMinimo();
@@ -393,7 +358,7 @@ private slots:
         QCOMPARE(m_banco->valore(QStringLiteral("SELECT RagSoc FROM anagrafica WHERE id = 4")), QStringLiteral("Neri Srl"));
 
         // Opened again from the menu it is a new filing.
-        apri();
+        QVERIFY(apriFinestra(QStringLiteral("frmArchivia")));
         QVERIFY(!m_finestra->Modifica());
         QVERIFY(c("txtDataArch")->isEnabled());
     }
