@@ -232,6 +232,29 @@ private slots:
         QCOMPARE(lista.testo(0, 0), QStringLiteral("C10"));
     }
 
+    // A message body is one row like any other: as high as a one-line row,
+    // its line ends painted as spaces, its column wide enough for it.
+    void testoSuPiuRighe()
+    {
+        m_db->Esegui(QStringLiteral("CREATE TEMP TABLE Corpi (Gruppo INTEGER, Testo TEXT)"));
+        auto elimina = qScopeGuard([this] { m_db->Esegui(QStringLiteral("DROP TABLE temp.Corpi")); });
+        const QString corpo = QStringLiteral("Ciao,\nin allegato\r\nil preventivo.\tPerché no?\n");
+        const QString suUnaRiga = QStringLiteral("Ciao, in allegato  il preventivo. Perché no? ");
+        for (const auto &[gruppo, testo] : {std::pair{0, corpo}, std::pair{1, suUnaRiga}}) {
+            m_db->Esegui(QStringLiteral("INSERT INTO Corpi VALUES (?, ?), (?, 'Città')"), {gruppo, testo, gruppo});
+        }
+        ListaReport liste[2];
+        for (int g = 0; g < 2; ++g) {
+            Recordset rs(*m_db, QStringLiteral("SELECT Testo FROM Corpi WHERE Gruppo = ? ORDER BY rowid"), {g});
+            RiempiListView(rs, &liste[g], 0);
+            liste[g].resize(600, 200);
+        }
+        QCOMPARE(liste[0].testo(0, 0), corpo);
+        QCOMPARE(liste[0].sizeHintForRow(0), liste[1].sizeHintForRow(0));
+        QVERIFY(liste[0].columnWidth(0) >= liste[1].columnWidth(0)); // never cut
+        QCOMPARE(liste[0].viewport()->grab().toImage(), liste[1].viewport()->grab().toImage());
+    }
+
     // The list reads through the connection, so its rules hold: accented
     // letters compared without case.
     void regolaDellaConnessione()

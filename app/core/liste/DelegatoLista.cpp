@@ -6,6 +6,22 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
+
+namespace
+{
+// A text as one row shows it: line ends (held in the style option as line
+// separators), tabs and other control characters as spaces.
+QString suUnaRiga(QString testo)
+{
+    const auto aCapo = [](QChar c) {
+        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (std::any_of(testo.cbegin(), testo.cend(), aCapo))
+        std::replace_if(testo.begin(), testo.end(), aCapo, QLatin1Char(' '));
+    return testo;
+}
+} // namespace
 
 void DelegatoLista::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -13,14 +29,11 @@ void DelegatoLista::paint(QPainter *painter, const QStyleOptionViewItem &option,
     initStyleOption(&opt, index);
     const QWidget *vista = opt.widget;
     const QStyle *stile = vista ? vista->style() : QApplication::style();
-    QString testo = std::exchange(opt.text, QString());
+    // One line per row: the line ends of a message body show as spaces.
+    const QString testo = suUnaRiga(std::exchange(opt.text, QString()));
     stile->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, vista);
     if (testo.isEmpty())
         return;
-    // One line per row: line ends and tabs of a message body show as spaces.
-    const auto controllo = [](QChar c) { return c.unicode() < 0x20; };
-    if (std::any_of(testo.cbegin(), testo.cend(), controllo))
-        std::replace_if(testo.begin(), testo.end(), controllo, QLatin1Char(' '));
 
     const int margine = stile->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
     const QRect area = opt.rect.adjusted(margine, 0, -margine, 0);
@@ -56,4 +69,16 @@ void DelegatoLista::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->setPen(opt.palette.color(gruppo, scelta ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(QPoint(x, y), mostrato);
     painter->restore();
+}
+
+QSize DelegatoLista::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // The height of one line, whatever line ends the text holds: the list
+    // takes every row's height from its first row.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text = suUnaRiga(opt.text);
+    const QWidget *vista = opt.widget;
+    const QStyle *stile = vista ? vista->style() : QApplication::style();
+    return stile->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), vista);
 }
