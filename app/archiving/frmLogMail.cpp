@@ -2,6 +2,7 @@
 
 #include "ArchiviazioneMail.h"
 #include "Connessione.h"
+#include "DateDb.h"
 #include "ErroriCasella.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
@@ -324,11 +325,14 @@ void frmLogMail::CaricaMessaggi()
             id->setData(Qt::UserRole, i);
             grdMess->setItem(i, ColID, id);
             grdMess->setItem(i, ColArchiviato, new QTableWidgetItem(archiviato ? QStringLiteral("X") : QString()));
-            auto *data = new QTableWidgetItem(
-                m.DataRicezione.isValid() ? QLocale::system().toString(m.DataRicezione.date(), QLocale::ShortFormat) : QString());
+            // The date as every list of the program shows it, whatever the
+            // machine's locale (a C locale would show "17 Dec 2026").
+            const bool valida = m.DataRicezione.isValid();
+            auto *data = new QTableWidgetItem(valida ? DataTesto(m.DataRicezione.date()) : QString());
             data->setData(Qt::UserRole, m.DataRicezione);
-            data->setToolTip(m.DataRicezione.isValid() ? QLocale::system().toString(m.DataRicezione, QLocale::ShortFormat)
-                                                       : QString());
+            data->setToolTip(valida ? DataTesto(m.DataRicezione.date()) + QLatin1Char(' ')
+                                          + m.DataRicezione.time().toString(QStringLiteral("HH:mm"))
+                                    : QString());
             grdMess->setItem(i, ColDataRicezione, data);
             grdMess->setItem(i, ColMittente, new QTableWidgetItem(m.Mittente));
             grdMess->setItem(i, ColOggetto, new QTableWidgetItem(m.Oggetto));

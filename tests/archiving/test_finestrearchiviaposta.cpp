@@ -97,6 +97,10 @@ private slots:
         QCOMPARE(grdMess->rowCount(), 1);
         QVERIFY(grdMess->isColumnHidden(frmLogMail::ColID));
         QCOMPARE(grdMess->item(0, frmLogMail::ColOggetto)->text(), QStringLiteral("Ordine"));
+        // The received date in the program's own form, not the machine locale's.
+        const QDate ricevuta = grdMess->item(0, frmLogMail::ColDataRicezione)->data(Qt::UserRole).toDateTime().date();
+        QVERIFY(ricevuta.isValid());
+        QCOMPARE(grdMess->item(0, frmLogMail::ColDataRicezione)->text(), ricevuta.toString(QStringLiteral("dd/MM/yyyy")));
         QVERIFY(!figlio<QAction>(f, "LogOn")->isEnabled());
         QVERIFY(figlio<QAction>(f, "mnuAddress")->isEnabled());
 
