@@ -10,6 +10,7 @@
 #include "Recordset.h"
 #include "RegistroFinestre.h"
 #include "StatoCondiviso.h"
+#include "Twips.h"
 #include "frmMenuZoziror.h"
 #include "moduloListView.h"
 
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,8 +26,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     : QWidget(parent)
@@ -34,7 +39,12 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     setObjectName(QLatin1String(testi.nome));
     RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
     setWindowTitle(QString::fromUtf8(testi.titolo));
-    auto *colonna = new QVBoxLayout(this);
+    auto *esterno = new QHBoxLayout(this);
+    m_colonna = new QVBoxLayout;
+    QVBoxLayout *colonna = m_colonna;
+    esterno->addLayout(colonna, 1);
+    m_zonaLaterale = new QVBoxLayout;
+    esterno->addLayout(m_zonaLaterale);
 
     auto *intestazione = IntestazioneRicerca(QString::fromUtf8(testi.intestazione), this);
     colonna->addWidget(intestazione);
@@ -112,6 +122,18 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
 }
 
 RicercaPosta::~RicercaPosta() = default;
+
+QSize RicercaPosta::sizeHint() const
+{
+    // Wide enough for the list's columns side by side (a message body's
+    // column cut at about 780 pixels), not the narrowest the filter allows.
+    QSize dimensione = QWidget::sizeHint();
+    const int colonne = std::min(m_lista->header()->length(), Twips(11700, this)) + 2 * m_lista->frameWidth()
+                        + m_lista->verticalScrollBar()->sizeHint().width();
+    dimensione.rwidth() += std::max(0, colonne - m_colonna->sizeHint().width());
+    dimensione.setHeight(std::max(dimensione.height(), Twips(8400, this)));
+    return dimensione;
+}
 
 int RicercaPosta::Operazione() const
 {

@@ -37,6 +37,8 @@ public:
 
     ~RicercaPosta() override;
 
+    QSize sizeHint() const override;
+
     // The id of the row chosen last; "" after every refill.
     const QString &IdSelezionato() const { return m_idSelezionato; }
     // Fills the documents of the message or batch with that id.
@@ -51,6 +53,8 @@ protected:
     QVBoxLayout *LayoutFiltro() const { return m_layoutFiltro; }
     // Where each window puts its own controls, under the documents.
     QVBoxLayout *ZonaPropria() const { return m_zonaPropria; }
+    // Where a window puts a pane beside the lists, as high as the window.
+    QVBoxLayout *ZonaLaterale() const { return m_zonaLaterale; }
     int Operazione() const;
     QLineEdit *Valore() const { return m_valore; }
     QLineEdit *Anno() const { return m_anno; }
@@ -85,4 +89,6 @@ private:
     QListWidget *m_allegati = nullptr;
     QList<QRadioButton *> m_operazioni;
     QVBoxLayout *m_zonaPropria = nullptr;
+    QVBoxLayout *m_zonaLaterale = nullptr;
+    QVBoxLayout *m_colonna = nullptr; // everything but the side pane
 };

@@ -3,8 +3,10 @@
 #include "Orologio.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace
 {
@@ -30,9 +32,24 @@ RiquadroPeriodo::RiquadroPeriodo(QWidget *parent, const QString &titolo)
     m_etichettaFine->setObjectName(QStringLiteral("Label1_1"));
     m_etichettaInizio->setBuddy(m_inizio);
     m_etichettaFine->setBuddy(m_fine);
+    for (QDateEdit *d : {m_inizio, m_fine})
+        d->findChild<QLineEdit *>()->installEventFilter(this);
     auto *form = new QFormLayout(this);
     form->addRow(m_etichettaInizio, m_inizio);
     form->addRow(m_etichettaFine, m_fine);
+}
+
+bool RiquadroPeriodo::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    // A click on the day, month or year selects it, so that the digits typed
+    // next replace it: typed into the middle of "17" they would be refused.
+    // The filter watches only the pickers' own text boxes.
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        auto *data = qobject_cast<QDateEdit *>(oggetto->parent());
+        if (data && !static_cast<QLineEdit *>(oggetto)->hasSelectedText())
+            data->setSelectedSection(data->currentSection());
+    }
+    return QGroupBox::eventFilter(oggetto, evento);
 }
 
 QDate RiquadroPeriodo::inizio() const

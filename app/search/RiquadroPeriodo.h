@@ -20,6 +20,9 @@ public:
     // Enables or disables the frame, its labels and both pickers.
     void abilita(bool acceso);
 
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
 private:
     QLabel *m_etichettaInizio;
     QLabel *m_etichettaFine;

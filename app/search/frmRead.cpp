@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace
 {
 QLabel *valore(const char *nome, QWidget *parent)
@@ -81,10 +83,12 @@ frmRead::frmRead(QWidget *parent)
     }
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Da:"), lblFrom);
-    form->addRow(QStringLiteral("A:"), lblTo);
-    form->addRow(QStringLiteral("CC"), lblCC);
-    form->addRow(QStringLiteral("Oggetto"), lblSubject);
+    for (const auto &[etichetta, nome, valore] :
+         {std::tuple{"Da:", "Da", lblFrom}, std::tuple{"A:", "A", lblTo}, std::tuple{"CC", "CC", lblCC},
+          std::tuple{"Oggetto", "Oggetto", lblSubject}}) {
+        form->addRow(QLatin1String(etichetta), valore);
+        valore->setAccessibleName(QLatin1String(nome));
+    }
 
     txtRead->setObjectName(QStringLiteral("txtRead"));
     txtRead->setReadOnly(true);

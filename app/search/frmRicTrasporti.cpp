@@ -4,6 +4,7 @@
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
 #include "QueryPosta.h"
+#include "Twips.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -45,11 +46,16 @@ frmRicTrasporti::frmRicTrasporti(QWidget *parent)
     WebBrowser->setDocument(m_documento);
     WebBrowser->setPageMode(QPdfView::PageMode::MultiPage);
     WebBrowser->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    WebBrowser->setMinimumHeight(240);
+    // Beside the lists, its place kept while no document is shown: a preview
+    // never squeezes the lists.
+    WebBrowser->setMinimumSize(Twips(6000, this), Twips(3600, this));
+    QSizePolicy politica = WebBrowser->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    WebBrowser->setSizePolicy(politica);
     WebBrowser->hide();
     auto *dentro = new QVBoxLayout(m_riquadroAnteprima);
     dentro->addWidget(WebBrowser);
-    ZonaPropria()->addWidget(m_riquadroAnteprima, 1);
+    ZonaLaterale()->addWidget(m_riquadroAnteprima, 1);
 
     AbilitaFiltro(false);
     CaricaLista({});

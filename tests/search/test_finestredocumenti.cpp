@@ -141,6 +141,34 @@ private slots:
         }
     }
 
+    // A click on the day, month or year of a date picker and the digits typed
+    // next replace that part, as in the pickers of other desktop programs.
+    void dataDigitata()
+    {
+        archivioDiProva();
+        QWidget *f = RegistroFinestre::Apri(QStringLiteral("frmRistampa"));
+        // Active, so that a click gives the picker the focus as a user's does.
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        auto digita = [](QDateEdit *data, int carattere, const QString &cifre) {
+            auto *casella = data->findChild<QLineEdit *>();
+            // Inside the part, between its first and second digit.
+            int x = 0;
+            while (x < casella->width() && casella->cursorPositionAt(QPoint(x, casella->height() / 2)) < carattere + 1)
+                ++x;
+            QTest::mouseClick(casella, Qt::LeftButton, {}, QPoint(x, casella->height() / 2));
+            QTest::keyClicks(casella, cifre);
+        };
+        auto *inizio = figlio<QDateEdit>(f, "dtData");
+        auto *fine = figlio<QDateEdit>(f, "dtDataFin");
+        digita(inizio, 0, QStringLiteral("01"));
+        QCOMPARE(inizio->date(), QDate(2026, 12, 1));
+        digita(inizio, 6, QStringLiteral("2025"));
+        QCOMPARE(inizio->date(), QDate(2025, 12, 1));
+        digita(fine, 3, QStringLiteral("11"));
+        QCOMPARE(fine->date(), QDate(2026, 11, 15));
+    }
+
     void databaseMancante()
     {
         QFile::remove(Stato().PercorsoDatabase);

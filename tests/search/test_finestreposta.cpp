@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,11 +75,17 @@ bool grassetto(QWidget *w, int riga)
     return lista->model()->index(riga, 0).data(Qt::FontRole).value<QFont>().bold();
 }
 
-void filtra(QWidget *w, const QString &testo, const QString &anno)
+// A click on the box itself: the check box spans the window's width.
+void clicTutte(QWidget *w)
 {
     auto *tutte = figlio<QCheckBox>(w, "chkTutte");
-    if (tutte->isChecked())
-        QTest::mouseClick(tutte, Qt::LeftButton);
+    QTest::mouseClick(tutte, Qt::LeftButton, {}, QPoint(tutte->height() / 2, tutte->height() / 2));
+}
+
+void filtra(QWidget *w, const QString &testo, const QString &anno)
+{
+    if (figlio<QCheckBox>(w, "chkTutte")->isChecked())
+        clicTutte(w);
     figlio<QLineEdit>(w, "txtDescrizione")->setText(testo);
     figlio<QLineEdit>(w, "txtAnno")->setText(anno);
     clic(w, "cmdCerca");
@@ -154,6 +161,15 @@ private slots:
         QCOMPARE(figlio<QLineEdit>(f, "txtAnno")->text(), QStringLiteral("2026"));
         QCOMPARE(colonna(f, colonnaId), id);
         QCOMPARE(figlio<ListaReport>(f, "lista")->columnWidth(colonnaId), 0);
+        // The window opens wide enough for the list's short columns side by side.
+        // The size a window frame of the main window gives it.
+        f->resize(f->sizeHint());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto *lista = figlio<ListaReport>(f, "lista");
+        const int ultima = finestra == QLatin1String("frmRicEmail") ? 4 : lista->numeroColonne() - 1;
+        QVERIFY2(lista->header()->sectionViewportPosition(ultima) + lista->columnWidth(ultima)
+                     <= lista->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 wide").arg(lista->viewport()->width())));
         QCOMPARE(m_messaggi->testi(), QStringList());
         clic(f, "cmdAnnulla");
         QTRY_VERIFY(menu->isVisible());
@@ -213,7 +229,7 @@ private slots:
         QCOMPARE(m_messaggi->testi(), QStringList{QString::fromUtf8(MessaggioAnnoNonValido)});
 
         // Checking again brings back the default list and empties the documents.
-        QTest::mouseClick(figlio<QCheckBox>(f, "chkTutte"), Qt::LeftButton);
+        clicTutte(f);
         QCOMPARE(colonna(f, 1), (QStringList{"1", "3"}));
         QVERIFY(!figlio<QGroupBox>(f, "fraFiltro")->isEnabled());
     }
@@ -262,12 +278,18 @@ private slots:
         rotto.write("non un pdf");
         rotto.close();
         auto *f = RegistroFinestre::Apri<frmRicTrasporti>(QStringLiteral("frmRicTrasporti"));
-        f->resize(900, 1000);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
         QCOMPARE(f->FiltroScelto(), QStringLiteral("1"));
         scegli(f, 1);
         QCOMPARE(documenti(f), QStringList{"t4.pdf"});
+        const QSize lista = figlio<ListaReport>(f, "lista")->size();
+        const QSize allegati = figlio<QListWidget>(f, "Allegati")->size();
         clicDocumento(f, 0);
         QVERIFY(f->AnteprimaVisibile());
+        // The preview has a place of its own: the lists keep theirs.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(figlio<ListaReport>(f, "lista")->size(), lista);
+        QCOMPARE(figlio<QListWidget>(f, "Allegati")->size(), allegati);
         // Every click on an option hides it.
         clic(f, "optOperazione_2");
         QVERIFY(!f->AnteprimaVisibile());
@@ -289,7 +311,7 @@ private slots:
     void filtroTrasporti()
     {
         auto *f = RegistroFinestre::Apri<frmRicTrasporti>(QStringLiteral("frmRicTrasporti"));
-        QTest::mouseClick(figlio<QCheckBox>(f, "chkTutte"), Qt::LeftButton);
+        clicTutte(f);
         // Unchecking empties the value box and paints the boxes white.
         QCOMPARE(figlio<QLineEdit>(f, "txtDescrizione")->text(), QString());
         QCOMPARE(figlio<QLineEdit>(f, "txtAnno")->palette().color(QPalette::Base), QColor(Qt::white));
