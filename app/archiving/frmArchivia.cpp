@@ -1,6 +1,6 @@
 #include "frmArchivia.h"
 
-#include "ApriDocumento.h"
+#include "ApriDocumentoConAvviso.h"
 #include "CasellaData.h"
 #include "Connessione.h"
 #include "DateDb.h"
@@ -143,7 +143,7 @@ void frmArchivia::VisualizzaDocumento()
 {
     const QString percorso = PercorsoFileDocumento();
     if (!percorso.isEmpty())
-        ApriDocumento(percorso);
+        ApriDocumentoConAvviso(percorso, this);
 }
 
 QString frmArchivia::DocumentoDaInviare()

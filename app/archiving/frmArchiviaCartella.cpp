@@ -1,6 +1,6 @@
 #include "frmArchiviaCartella.h"
 
-#include "ApriDocumento.h"
+#include "ApriDocumentoConAvviso.h"
 #include "Connessione.h"
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
@@ -59,7 +59,7 @@ void frmArchiviaCartella::VisualizzaDocumento()
 {
     const QString percorso = PercorsoCartella();
     if (!percorso.isEmpty())
-        ApriDocumento(percorso);
+        ApriDocumentoConAvviso(percorso, this);
 }
 
 QString frmArchiviaCartella::DocumentoDaInviare()

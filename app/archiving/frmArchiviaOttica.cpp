@@ -1,6 +1,6 @@
 #include "frmArchiviaOttica.h"
 
-#include "ApriDocumento.h"
+#include "ApriDocumentoConAvviso.h"
 #include "CasellaData.h"
 #include "Errore.h"
 #include "FileArchiviati.h"
@@ -126,7 +126,7 @@ void frmArchiviaOttica::SfogliaDocumento()
 void frmArchiviaOttica::VisualizzaDocumento()
 {
     if (!PercorsoDocumento.isEmpty()) {
-        ApriDocumento(PercorsoDocumento);
+        ApriDocumentoConAvviso(PercorsoDocumento, this);
         return;
     }
     const QString nome = txtPercorsoDocumento->text();
@@ -134,7 +134,7 @@ void frmArchiviaOttica::VisualizzaDocumento()
         return;
     PercorsoDocumento = UnisciPercorso(Stato().CartellaDocumenti, nome);
     m_daArchiviare = false;
-    ApriDocumento(PercorsoDocumento);
+    ApriDocumentoConAvviso(PercorsoDocumento, this);
 }
 
 QString frmArchiviaOttica::DocumentoDaInviare()

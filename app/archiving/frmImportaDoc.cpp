@@ -1,6 +1,6 @@
 #include "frmImportaDoc.h"
 
-#include "ApriDocumento.h"
+#include "ApriDocumentoConAvviso.h"
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
 #include "Percorsi.h"
@@ -9,6 +9,7 @@
 #include "StatoCondiviso.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -185,13 +186,15 @@ void frmImportaDoc::Concludi()
     m_concluso = true;
     m_aggiornamento->stop();
     const Risultato r = m_osservatore.result();
+    const QString elenco = m_elenco;
     QPointer<frmImportaDoc> guardia(this);
     if (r.errore) {
         MostraMessaggio(r.errore->Testo(), Icona::Critica);
     } else {
         if (r.esito.Interrotta)
             MostraMessaggio(QStringLiteral("Procedura interrotta dall'utente."), Icona::Informazione);
-        ApriDocumento(m_elenco);
+        // The window closes now: a late failure of the viewer is the program's.
+        ApriDocumentoConAvviso(elenco, QCoreApplication::instance());
     }
     if (guardia)
         close();

@@ -11,7 +11,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
-void ApriOInviaDocumento(const QString &stampa, const QString &cartella, OperazioneDocumento operazione)
+void ApriOInviaDocumento(const QString &stampa, const QString &cartella, OperazioneDocumento operazione,
+                         QObject *finestra)
 {
     if (!NomeSemplice(stampa)) {
         MostraMessaggio(QStringLiteral("Nome del documento non valido: ") + stampa, Icona::Critica);
@@ -24,22 +25,22 @@ void ApriOInviaDocumento(const QString &stampa, const QString &cartella, Operazi
                         Icona::Critica);
         return;
     }
-    const bool visualizza = operazione == OperazioneDocumento::Visualizza;
-    QString errore;
-    if (visualizza) {
-        errore = ApriDocumento(percorso);
-    } else if (!QFileInfo(percorso).isFile()) {
-        errore = TestoErroreShell(QFileInfo(percorso).dir().exists() ? 2 : 3);
-    }
-    if (!errore.isEmpty()) {
+    const auto avvisa = [stampa](const QString &errore) {
         MostraMessaggio(errore + QStringLiteral(", controllare il percorso della cartella di\narchiviazione del file: ")
                             + stampa,
                         Icona::Critica);
+    };
+    if (operazione == OperazioneDocumento::Visualizza) {
+        const QString errore = ApriDocumento(percorso, finestra, avvisa);
+        if (!errore.isEmpty())
+            avvisa(errore);
         return;
     }
-    if (!visualizza) {
-        QStringList dati(8);
-        dati[7] = percorso;
-        InviaMail(dati);
+    if (!QFileInfo(percorso).isFile()) {
+        avvisa(TestoErroreShell(QFileInfo(percorso).dir().exists() ? 2 : 3));
+        return;
     }
+    QStringList dati(8);
+    dati[7] = percorso;
+    InviaMail(dati);
 }

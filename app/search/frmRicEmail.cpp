@@ -44,7 +44,7 @@ Interrogazione frmRicEmail::QueryFiltro() const
 void frmRicEmail::UsaDocumento(const QString &percorso, const QString &nome)
 {
     ApriOInviaDocumento(nome, QFileInfo(percorso).path(),
-                        Operazione() == 0 ? OperazioneDocumento::Visualizza : OperazioneDocumento::InviaMail);
+                        Operazione() == 0 ? OperazioneDocumento::Visualizza : OperazioneDocumento::InviaMail, this);
 }
 
 void frmRicEmail::cmdLeggiMail_Click()

@@ -105,7 +105,7 @@ void frmRicTrasporti::UsaDocumento(const QString &percorso, const QString &nome)
     if (Operazione() != 0) {
         // "Invio Mail" or "Apri", from the document folder as the path was made.
         ApriOInviaDocumento(nome, QFileInfo(percorso).path(),
-                            Operazione() == 1 ? OperazioneDocumento::InviaMail : OperazioneDocumento::Visualizza);
+                            Operazione() == 1 ? OperazioneDocumento::InviaMail : OperazioneDocumento::Visualizza, this);
         return;
     }
     if (m_documento->load(percorso) != QPdfDocument::Error::None) {

@@ -196,5 +196,6 @@ void frmRicerca::Cerca_ValoreDiRitorno(const QStringList &riga)
     const QString percorso = riga.at(PosizionePercorso);
     ApriOInviaDocumento(stampa, percorso,
                         m_visualizzazione->isChecked() ? OperazioneDocumento::Visualizza
-                                                       : OperazioneDocumento::InviaMail);
+                                                       : OperazioneDocumento::InviaMail,
+                        this);
 }

@@ -44,5 +44,6 @@ void frmRistampa::ValoreDiRitorno(const QStringList &riga)
     // Stampa comes first and Percorso just before the last column.
     ApriOInviaDocumento(riga.constFirst(), riga.size() >= 2 ? riga.at(riga.size() - 2) : QString(),
                         m_visualizzazione->isChecked() ? OperazioneDocumento::Visualizza
-                                                       : OperazioneDocumento::InviaMail);
+                                                       : OperazioneDocumento::InviaMail,
+                        this);
 }

@@ -1,6 +1,6 @@
 #include "frmSelStampe.h"
 
-#include "ApriDocumento.h"
+#include "ApriDocumentoConAvviso.h"
 #include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
@@ -153,9 +153,7 @@ void frmSelStampe::copiaTutti(const Interrogazione &query, const QString &cartel
                         Pulsanti::SiNo)
         != Risposta::Si)
         return;
-    const QString errore = ApriDocumento(esito.fileElenco);
-    if (!errore.isEmpty())
-        MostraMessaggio(errore + QStringLiteral(": ") + esito.fileElenco, Icona::Critica);
+    ApriDocumentoConAvviso(esito.fileElenco, guardia);
 }
 
 void frmSelStampe::ValoreDiRitorno(const QStringList &riga)

@@ -491,6 +491,24 @@ private slots:
         QCOMPARE(apri.chiamate().at(1), QStringList{documento});
         QCOMPARE(apri.chiamate().at(2), QStringList{documento});
     }
+
+    // What cannot be shown is told, at once or when xdg-open answers.
+    void visualizzaCheNonRiesce()
+    {
+        ComandoFinto apri(QStringLiteral("xdg-open"), 3, QStringLiteral("sleep 0.2"));
+        const QString copia = m_banco->archivio() + QStringLiteral("/1_2006.pdf");
+        c("txtPercorsoDocumento")->setText(QStringLiteral("1_2006.pdf"));
+        clic("cmdVisualizza");
+        QCOMPARE(m_messaggi->testi(), QStringList{"File Non Trovato: " + copia});
+        QFile archiviato(copia);
+        QVERIFY(archiviato.open(QIODevice::WriteOnly));
+        archiviato.close();
+        clic("cmdVisualizza");
+        QCOMPARE(m_messaggi->testi().size(), 1);
+        QTRY_COMPARE(m_messaggi->testi().size(), 2);
+        QCOMPARE(m_messaggi->ultimo().testo, "Nessuna associazione per l'estensione del file: " + copia);
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Critica);
+    }
 };
 
 QTEST_MAIN(TestFrmArchivia)

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-ComandoFinto::ComandoFinto(const QString &nome, int codiceUscita)
+ComandoFinto::ComandoFinto(const QString &nome, int codiceUscita, const QString &azione)
     : m_log(m_dir.filePath(QStringLiteral("chiamate")))
     , m_pathPrecedente(qgetenv("PATH"))
 {
@@ -12,9 +12,10 @@ ComandoFinto::ComandoFinto(const QString &nome, int codiceUscita)
     QFile f(m_dir.filePath(nome));
     f.open(QIODevice::WriteOnly);
     f.write(QStringLiteral("#!/bin/sh\nn=$(ls '%1' | wc -l)\n"
-                           "printf '%s\\0' \"$@\" > '%1'/$(printf %05d \"$n\")\nexit %2\n")
+                           "printf '%s\\0' \"$@\" > '%1'/$(printf %05d \"$n\")\n%3\nexit %2\n")
                 .arg(m_log)
                 .arg(codiceUscita)
+                .arg(azione)
                 .toUtf8());
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);

@@ -6,11 +6,12 @@
 
 // A recording stand-in for a desktop command (xdg-open, xdg-email) put first
 // on PATH while it lives. Each call appends its arguments, one per line and
-// a blank line after them, to a log; the command exits with the given code.
+// a blank line after them, to a log; then it runs the shell lines of azione,
+// if any, and exits with the given code.
 class ComandoFinto
 {
 public:
-    ComandoFinto(const QString &nome, int codiceUscita = 0);
+    ComandoFinto(const QString &nome, int codiceUscita = 0, const QString &azione = {});
     ~ComandoFinto();
 
     // The argument lists of every call so far.

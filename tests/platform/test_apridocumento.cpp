@@ -2,11 +2,30 @@
 #include "ComandoFinto.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-
-#include <unistd.h>
+#include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace
+{
+// "" when the process runs; else why not (gone, or a zombie).
+QString StatoProcesso(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QStringLiteral("finito");
+    const QByteArray riga = stat.readAll();
+    const char stato = riga.mid(riga.lastIndexOf(')') + 2, 1).at(0);
+    return stato == 'Z' ? QStringLiteral("zombie") : QString();
+}
+} // namespace
 
 class TestApriDocumento : public QObject
 {
@@ -23,12 +42,28 @@ class TestApriDocumento : public QObject
         return p;
     }
 
+    // Shell lines for a fake xdg-open that writes its pid, then waits.
+    QString scriviPid(const QString &attesa)
+    {
+        QFile::remove(m_dir.filePath(QStringLiteral("pid")));
+        return QStringLiteral("echo $$ > '%1'.t && mv '%1'.t '%1'\nsleep %2")
+            .arg(m_dir.filePath(QStringLiteral("pid")), attesa);
+    }
+
+    pid_t pidScritto()
+    {
+        QFile f(m_dir.filePath(QStringLiteral("pid")));
+        return f.open(QIODevice::ReadOnly) ? pid_t(f.readAll().trimmed().toInt()) : 0;
+    }
+
 private slots:
+    // The answer of xdg-open arrives later, through the callback.
     void esitoDiXdgOpen_data()
     {
         QTest::addColumn<int>("uscita");
         QTest::addColumn<QString>("atteso");
         QTest::newRow("aperto") << 0 << "";
+        QTest::newRow("file non trovato") << 2 << "File Non Trovato";
         QTest::newRow("nessun programma") << 3 << "Nessuna associazione per l'estensione del file";
         QTest::newRow("azione fallita") << 4 << "Associazione File non valida o Incompleta";
         QTest::newRow("altro") << 1 << "Errore Sconosciuto durante Stampa File PDF";
@@ -38,9 +73,16 @@ private slots:
     {
         QFETCH(int, uscita);
         QFETCH(QString, atteso);
-        ComandoFinto xdg(QStringLiteral("xdg-open"), uscita);
+        ComandoFinto xdg(QStringLiteral("xdg-open"), uscita, scriviPid(QStringLiteral("0.2")));
         const QString p = crea(QStringLiteral("documento con spazi 'e apici'.pdf"));
-        QCOMPARE(ApriDocumento(p), atteso);
+        QObject finestra;
+        QStringList errori;
+        QCOMPARE(ApriDocumento(p, &finestra, [&errori](const QString &e) { errori.append(e); }), QString());
+        QCOMPARE(errori, QStringList());
+        QTRY_VERIFY(pidScritto() > 0);
+        // Reaped by the event loop: no zombie is left behind.
+        QTRY_COMPARE(StatoProcesso(pidScritto()), QStringLiteral("finito"));
+        QCOMPARE(errori, atteso.isEmpty() ? QStringList() : QStringList{atteso});
         QCOMPARE(xdg.chiamate(), QList<QStringList>{{p}});
     }
 
@@ -56,6 +98,13 @@ private slots:
             QCOMPARE(ApriDocumento(p), QStringLiteral("Accesso negato alla risorsa"));
         }
         QVERIFY(xdg.chiamate().isEmpty());
+
+        // No xdg-open at all.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_dir.filePath(QStringLiteral("vuota"))));
+        const QString esito = ApriDocumento(crea(QStringLiteral("a.pdf")));
+        qputenv("PATH", path);
+        QCOMPARE(esito, QStringLiteral("Nessuna associazione per l'estensione del file"));
     }
 
     void trattinoInizialeNonDiventaOpzione()
@@ -64,10 +113,88 @@ private slots:
         QDir::setCurrent(m_dir.path());
         crea(QStringLiteral("-n.pdf"));
         QCOMPARE(ApriDocumento(QStringLiteral("-n.pdf")), QString());
+        QTRY_COMPARE(xdg.chiamate().size(), 1);
         const QString arg = xdg.chiamate().value(0).value(0);
         QVERIFY2(!arg.startsWith(QLatin1Char('-')), qPrintable(arg));
     }
+
+    // Where xdg-open runs the viewer in the foreground, the call still returns
+    // at once and the event loop runs on while the viewer is open.
+    void viewerInPrimoPianoNonFermaLaFinestra()
+    {
+        ComandoFinto xdg(QStringLiteral("xdg-open"), 0, scriviPid(QStringLiteral("30")));
+        const QString p = crea(QStringLiteral("a.pdf"));
+        QObject finestra;
+        QStringList errori;
+        QElapsedTimer tempo;
+        tempo.start();
+        QCOMPARE(ApriDocumento(p, &finestra, [&errori](const QString &e) { errori.append(e); }), QString());
+        QVERIFY2(tempo.elapsed() < 1000, qPrintable(QString::number(tempo.elapsed())));
+        bool scattato = false;
+        QTimer::singleShot(0, this, [&scattato] { scattato = true; });
+        QTRY_VERIFY(scattato);
+        QTRY_VERIFY(pidScritto() > 0);
+        const pid_t viewer = pidScritto();
+        QCOMPARE(StatoProcesso(viewer), QString());
+        QCOMPARE(getsid(viewer), viewer);
+        QVERIFY(errori.isEmpty());
+
+        // The viewer closed by the user: reaped, and it says nothing.
+        ::kill(-viewer, SIGTERM);
+        QTRY_COMPARE(StatoProcesso(viewer), QStringLiteral("finito"));
+        QCOMPARE(errori, QStringList{"Errore Sconosciuto durante Stampa File PDF"});
+    }
+
+    // A program that opened a document and ended leaves the viewer running.
+    void viewerSopravviveAlProgramma()
+    {
+        ComandoFinto xdg(QStringLiteral("xdg-open"), 0, scriviPid(QStringLiteral("30")));
+        const QString p = crea(QStringLiteral("a.pdf"));
+        QProcess programma;
+        programma.setProcessChannelMode(QProcess::ForwardedChannels);
+        programma.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--apri"), p});
+        QVERIFY(programma.waitForFinished(20000));
+        QCOMPARE(programma.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programma.exitCode(), 0);
+        QTRY_VERIFY(pidScritto() > 0);
+        const pid_t viewer = pidScritto();
+        QTest::qWait(200);
+        QCOMPARE(StatoProcesso(viewer), QString());
+        QCOMPARE(getsid(viewer), viewer);
+        ::kill(-viewer, SIGTERM);
+    }
+
+    // The window goes before xdg-open fails: nothing is called, the child is
+    // still reaped.
+    void contestoEliminatoPrimaDellEsito()
+    {
+        ComandoFinto xdg(QStringLiteral("xdg-open"), 3, scriviPid(QStringLiteral("0.3")));
+        auto *finestra = new QObject;
+        bool chiamato = false;
+        QCOMPARE(ApriDocumento(crea(QStringLiteral("a.xyz")), finestra, [&chiamato, finestra](const QString &) {
+            chiamato = true;
+            finestra->setObjectName(QStringLiteral("usata"));
+        }),
+                 QString());
+        delete finestra;
+        QTRY_VERIFY(pidScritto() > 0);
+        QTRY_COMPARE(StatoProcesso(pidScritto()), QStringLiteral("finito"));
+        QTest::qWait(50);
+        QVERIFY(!chiamato);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestApriDocumento)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // Run as a child by viewerSopravviveAlProgramma: open, then end at once.
+    if (argc == 3 && qstrcmp(argv[1], "--apri") == 0) {
+        QObject finestra;
+        return ApriDocumento(QString::fromLocal8Bit(argv[2]), &finestra, [](const QString &) {}).isEmpty() ? 0 : 1;
+    }
+    TestApriDocumento prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
+
 #include "test_apridocumento.moc"

@@ -411,6 +411,27 @@ private slots:
         QCOMPARE(m_messaggi->testi(), QStringList());
     }
 
+    // xdg-open finds no program only after the window went on: the window is
+    // told as for a missing file; a window closed by then is told nothing.
+    void viewerCheFallisceDopo()
+    {
+        crea(QDir(Stato().CartellaDocumenti).filePath("7_2024.xyz"));
+        ComandoFinto xdgOpen(QStringLiteral("xdg-open"), 3, QStringLiteral("sleep 0.3"));
+        frmRicerca *f = apri(Ricerca::NomeDoc);
+        f->Cerca_ValoreDiRitorno(riga(Ricerca::NomeDoc, "7_2024.xyz", QString(), "x"));
+        QCOMPARE(m_messaggi->testi(), QStringList());
+        QTRY_COMPARE(m_messaggi->testi(),
+                     QStringList{"Nessuna associazione per l'estensione del file, controllare il percorso della "
+                                 "cartella di\narchiviazione del file: 7_2024.xyz"});
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Critica);
+
+        f->Cerca_ValoreDiRitorno(riga(Ricerca::NomeDoc, "7_2024.xyz", QString(), "x"));
+        delete f;
+        QTRY_COMPARE(xdgOpen.chiamate().size(), 2);
+        QTest::qWait(600);
+        QCOMPARE(m_messaggi->testi().size(), 1);
+    }
+
     void ricercaAnnullata()
     {
         ComandoFinto xdgOpen(QStringLiteral("xdg-open"));

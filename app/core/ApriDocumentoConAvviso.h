@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+
+// Opens a document with the desktop's viewer. A failure, found at once or
+// told by the viewer's launcher later while finestra lives, is shown as
+// "reason: path".
+void ApriDocumentoConAvviso(const QString &percorso, QObject *finestra);
