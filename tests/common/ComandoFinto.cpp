@@ -8,11 +8,13 @@ ComandoFinto::ComandoFinto(const QString &nome, int codiceUscita, const QString 
     , m_pathPrecedente(qgetenv("PATH"))
 {
     QDir().mkpath(m_log);
-    // One file per call, its arguments separated by NUL bytes.
+    // One file per call, its arguments separated by NUL bytes. Calls may run
+    // at once: each claims its number with mkdir, and its file appears whole.
     QFile f(m_dir.filePath(nome));
     f.open(QIODevice::WriteOnly);
-    f.write(QStringLiteral("#!/bin/sh\nn=$(ls '%1' | wc -l)\n"
-                           "printf '%s\\0' \"$@\" > '%1'/$(printf %05d \"$n\")\n%3\nexit %2\n")
+    f.write(QStringLiteral("#!/bin/sh\nn=0\nwhile ! mkdir '%1'/.$n 2>/dev/null; do n=$((n + 1)); done\n"
+                           "printf '%s\\0' \"$@\" > '%1'/.$n/a && mv '%1'/.$n/a '%1'/$(printf %05d $n)\n"
+                           "%3\nexit %2\n")
                 .arg(m_log)
                 .arg(codiceUscita)
                 .arg(azione)

@@ -5,9 +5,8 @@
 #include <QTemporaryDir>
 
 // A recording stand-in for a desktop command (xdg-open, xdg-email) put first
-// on PATH while it lives. Each call appends its arguments, one per line and
-// a blank line after them, to a log; then it runs the shell lines of azione,
-// if any, and exits with the given code.
+// on PATH while it lives. Each call logs its arguments, then runs the shell
+// lines of azione, if any, and exits with the given code.
 class ComandoFinto
 {
 public:
