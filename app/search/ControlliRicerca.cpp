@@ -43,6 +43,18 @@ QHBoxLayout *PulsantiRicerca(QWidget *finestra, const QString &testoAnnulla, con
     return pulsanti;
 }
 
+void UltimiNellaTabulazione(QWidget *finestra, const QStringList &nomi)
+{
+    QWidget *precedente = finestra->previousInFocusChain();
+    for (const QString &nome : nomi) {
+        QWidget *controllo = finestra->findChild<QWidget *>(nome);
+        if (!controllo || controllo == precedente)
+            continue;
+        QWidget::setTabOrder(precedente, controllo);
+        precedente = controllo;
+    }
+}
+
 QLineEdit *CasellaAnno(QWidget *genitore)
 {
     auto *anno = new QLineEdit(QString::number(Oggi().year()), genitore);

@@ -1,6 +1,7 @@
 #include "frmRicEmail.h"
 
 #include "AperturaDocumento.h"
+#include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
 #include "QueryPosta.h"
 #include "frmRead.h"
@@ -26,6 +27,7 @@ frmRicEmail::frmRicEmail(QWidget *parent)
     riga->addWidget(leggi);
     riga->addStretch();
     ZonaPropria()->addLayout(riga);
+    UltimiNellaTabulazione(this, {QStringLiteral("cmdAnnulla")});
 
     AbilitaFiltro(false);
     CaricaLista({});

@@ -1,6 +1,7 @@
 #include "frmRicTrasporti.h"
 
 #include "AperturaDocumento.h"
+#include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
 #include "QueryPosta.h"
@@ -56,6 +57,14 @@ frmRicTrasporti::frmRicTrasporti(QWidget *parent)
     auto *dentro = new QVBoxLayout(m_riquadroAnteprima);
     dentro->addWidget(WebBrowser);
     ZonaLaterale()->addWidget(m_riquadroAnteprima, 1);
+
+    // The value options stand above the value box, Esci below everything.
+    QWidget *precedente = findChild<QWidget *>(QStringLiteral("chkTutte"));
+    for (QRadioButton *o : m_valori) {
+        setTabOrder(precedente, o);
+        precedente = o;
+    }
+    UltimiNellaTabulazione(this, {QStringLiteral("cmdAnnulla")});
 
     AbilitaFiltro(false);
     CaricaLista({});

@@ -1,6 +1,7 @@
 #include "frmRistampa.h"
 
 #include "AperturaDocumento.h"
+#include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
 #include "frmMenuZoziror.h"
 
@@ -28,6 +29,7 @@ frmRistampa::frmRistampa(QWidget *parent)
     righe->addWidget(m_visualizzazione);
     righe->addWidget(invio);
     ZonaPropria()->addWidget(operazione);
+    UltimiNellaTabulazione(this, {QStringLiteral("cmdCerca"), QStringLiteral("cmdAnnulla")});
 
     Carica();
 }

@@ -49,6 +49,7 @@ frmSelStampe::frmSelStampe(QWidget *parent)
     riga->addWidget(sfoglia);
     ZonaPropria()->addWidget(etichetta);
     ZonaPropria()->addLayout(riga);
+    UltimiNellaTabulazione(this, {QStringLiteral("cmdCerca"), QStringLiteral("cmdAnnulla")});
 
     if (Carica())
         m_percorso->setText(LeggiIni(Percorsi, CartellaLocale));

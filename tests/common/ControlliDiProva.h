@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QStringList>
 #include <QWidget>
 
 // The control of a window by its object name (UTF-8); a missing one ends the test run.
@@ -17,4 +18,17 @@ T *figlio(QWidget *finestra, const char *nome)
 inline void clic(QWidget *finestra, const char *nome)
 {
     figlio<QAbstractButton>(finestra, nome)->click();
+}
+
+// The object names of the controls that Tab reaches in the window, in order
+// (enabled, shown, taking the focus by Tab; a control's inner parts left out).
+inline QStringList ordineTabulazione(QWidget *finestra)
+{
+    QStringList nomi;
+    for (QWidget *w = finestra->nextInFocusChain(); w != finestra; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(finestra)
+            && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            nomi.append(w->objectName());
+    }
+    return nomi;
 }

@@ -129,6 +129,11 @@ private slots:
         QCOMPARE(figlio<QDateEdit>(f, "dtData")->date(), OggiProva);
         QVERIFY(!figlio<QLineEdit>(f, "txtDoc")->isEnabled());
         QCOMPARE(m_messaggi->testi(), QStringList());
+        // Tab runs down the window as it is drawn: its own controls, then the buttons.
+        const QStringList coda = selezione
+                                     ? QStringList{"cmbTipo", "txtPercorso", "cmdPercorso", "cmdCerca", "cmdAnnulla"}
+                                     : QStringList{"cmbTipo", "optOperazione_0", "optOperazione_1", "cmdCerca", "cmdAnnulla"};
+        QCOMPARE(ordineTabulazione(f).last(coda.size()), coda);
 
         // Year and number: the dates off, number and year on.
         if (conTipi) {

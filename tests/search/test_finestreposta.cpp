@@ -143,8 +143,13 @@ private slots:
         QTest::addColumn<QString>("finestra");
         QTest::addColumn<int>("colonnaId");
         QTest::addColumn<QStringList>("id");
-        QTest::newRow("email") << "frmRicEmail" << 1 << QStringList{"1", "3"};
-        QTest::newRow("trasporti") << "frmRicTrasporti" << 0 << QStringList{"5", "4"};
+        QTest::addColumn<QStringList>("tabulazione");
+        QTest::newRow("email") << "frmRicEmail" << 1 << QStringList{"1", "3"}
+                               << QStringList{"chkTutte", "lista", "Allegati", "optOperazione_0", "optOperazione_1",
+                                              "cmdLeggiMail", "cmdAnnulla"};
+        QTest::newRow("trasporti") << "frmRicTrasporti" << 0 << QStringList{"5", "4"}
+                                   << QStringList{"chkTutte", "lista", "Allegati", "optOperazione_0", "optOperazione_1",
+                                                  "optOperazione_2", "cmdAnnulla"};
     }
 
     // The default list, the filter locked, the menu hidden until it closes.
@@ -153,6 +158,7 @@ private slots:
         QFETCH(QString, finestra);
         QFETCH(int, colonnaId);
         QFETCH(QStringList, id);
+        QFETCH(QStringList, tabulazione);
         QWidget *menu = RegistroFinestre::Apri(QStringLiteral("frmMenuZoziror"));
         QWidget *f = RegistroFinestre::Apri(finestra);
         QVERIFY(!menu->isVisible());
@@ -161,6 +167,8 @@ private slots:
         QCOMPARE(figlio<QLineEdit>(f, "txtAnno")->text(), QStringLiteral("2026"));
         QCOMPARE(colonna(f, colonnaId), id);
         QCOMPARE(figlio<ListaReport>(f, "lista")->columnWidth(colonnaId), 0);
+        // Tab runs down the window as it is drawn; the filter is off.
+        QCOMPARE(ordineTabulazione(f), tabulazione);
         // The window opens wide enough for the list's short columns side by side.
         // The size a window frame of the main window gives it.
         f->resize(f->sizeHint());
@@ -312,6 +320,9 @@ private slots:
     {
         auto *f = RegistroFinestre::Apri<frmRicTrasporti>(QStringLiteral("frmRicTrasporti"));
         clicTutte(f);
+        // The options above the value box come first.
+        QCOMPARE(ordineTabulazione(f).mid(0, 7), (QStringList{"chkTutte", "optValore_0", "optValore_1", "optValore_2",
+                                                              "txtDescrizione", "txtAnno", "cmdCerca"}));
         // Unchecking empties the value box and paints the boxes white.
         QCOMPARE(figlio<QLineEdit>(f, "txtDescrizione")->text(), QString());
         QCOMPARE(figlio<QLineEdit>(f, "txtAnno")->palette().color(QPalette::Base), QColor(Qt::white));
