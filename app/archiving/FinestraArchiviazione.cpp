@@ -243,6 +243,16 @@ FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString 
         return false;
     };
 
+    // Tab runs down the window as it is drawn: the contact lookup after the
+    // code, the e-mail button after the address, Archivia and Esci last.
+    setTabOrder(txtCodCli, cmdCercaContatto);
+    setTabOrder(txtEmail, cmdEmail);
+    QWidget *ultimo = previousInFocusChain();
+    while (ultimo != this && ultimo->focusPolicy() == Qt::NoFocus) // Qt orders focusable controls only
+        ultimo = ultimo->previousInFocusChain();
+    setTabOrder(ultimo, cmdArchivia);
+    setTabOrder(cmdArchivia, cmdEsci);
+
     AbilitaContatti();
     txtDataArch->ImpostaTesto(DataTesto(Oggi()));
 }

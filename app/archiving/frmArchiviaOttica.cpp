@@ -83,6 +83,12 @@ frmArchiviaOttica::frmArchiviaOttica(QWidget *parent)
     g->addWidget(txtRifMitt, riga + 1, 1);
     g->addWidget(Etichetta(QStringLiteral("Data Rif. Mitt. :"), txtDataRifMitt, Frame2), riga + 1, 3);
     g->addWidget(txtDataRifMitt, riga + 1, 4);
+    // In the tab order where they stand: after the description, before the contacts.
+    QWidget *precedente = txtNote;
+    for (QWidget *c : {txtNrBordero, txtDataBordero, txtRifMitt, txtDataRifMitt}) {
+        setTabOrder(precedente, c);
+        precedente = c;
+    }
 
     connect(txtNumDoc, &QLineEdit::textChanged, this, &frmArchiviaOttica::RegolaContatti);
     connect(txtDataDoc, &QLineEdit::textChanged, this, &frmArchiviaOttica::RegolaContatti);

@@ -303,6 +303,18 @@ private slots:
         QVERIFY(m_messaggi->messaggi().isEmpty());
     }
 
+    // Tab runs down the window as it is drawn: each button after its box,
+    // Archivia and Esci last.
+    void tabulazione()
+    {
+        QCOMPARE(ordineTabulazione(m_finestra),
+                 (QStringList{"txtPercorsoDocumento", "cmdPercorsoDocumento", "cmdVisualizza", "txtDataArch",
+                              "txtTipoDoc", "cmdCercaTipo", "txtNumDoc", "txtDataDoc", "txtArgomento", "cmdCercaArg",
+                              "txtMittente", "txtDest", "txtDataSped", "txtDataRic", "txtNote", "txtCodCli",
+                              "cmdCercaContatto", "txtRagSoc", "txtContact", "txtEmail", "cmdEmail", "txtCasa",
+                              "txtUfficio", "txtCell", "txtFax", "cmdArchivia", "cmdEsci"}));
+    }
+
     void pannelloContatti()
     {
         scrivi("txtDataDoc", QStringLiteral("05022006"));

@@ -155,6 +155,20 @@ private slots:
         QTest::newRow("senza numero") << "" << "05/02/2006" << false;
     }
 
+    // The transport boxes come in the tab order where they stand, under the
+    // description; Archivia and Esci stay last.
+    void tabulazione()
+    {
+        static_cast<CasellaData *>(c("txtDataDoc"))->ImpostaTesto(QStringLiteral("05/02/2006"));
+        c("txtNumDoc")->setText(QStringLiteral("12")); // the contacts enabled
+        const QStringList ordine = ordineTabulazione(m_finestra);
+        const qsizetype nota = ordine.indexOf(QStringLiteral("txtNote"));
+        QCOMPARE(ordine.mid(nota, 6), (QStringList{"txtNote", QString::fromUtf8("txtNrBorderò"),
+                                                   QString::fromUtf8("txtDataBorderò"), "txtRifMitt", "txtDataRifMitt",
+                                                   "txtCodCli"}));
+        QCOMPARE(ordine.last(2), (QStringList{"cmdArchivia", "cmdEsci"}));
+    }
+
     void pannelloContatti()
     {
         QFETCH(QString, numero);
