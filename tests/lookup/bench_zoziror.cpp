@@ -1,5 +1,6 @@
 // Times a lookup over a large archive: the query read, the list filled and
-// scrolled to its end. Usage: bench_zoziror [righe] [--png file] [--resta ms]
+// scrolled to its end, beside the limit: the same statement stepped through
+// SQLite's C API. Usage: bench_zoziror [righe] [--png file] [--resta ms]
 #include "CZozirorTabelle.h"
 #include "Connessione.h"
 #include "LarghezzeZoziror.h"
@@ -12,13 +13,17 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
+
+#include <sqlite3.h>
 
 namespace
 {
@@ -53,6 +58,25 @@ void riempiArchivio(const QString &stringa, int righe)
             throw ErroreDa(q.lastError());
     }
     c.ConfermaTransazione();
+}
+
+// The limit: the statement stepped through the C API, every cell read as text.
+qint64 limite(const QString &percorso)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &st, nullptr);
+    const int colonne = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < colonne; ++i)
+            sqlite3_column_text(st, i);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return t.elapsed();
 }
 
 frmCercaTipoFatturazione *dialogo()
@@ -135,6 +159,10 @@ int main(int argc, char **argv)
         << "  paint, scroll to the end and back:            " << scorri << " ms\n"
         << "  usable after " << carica + finoAlleRighe + scorri << " ms in all; " << carica + finoAlleRighe - 500 + scorri
         << " ms of work\n";
+    const qint64 soglia = std::max<qint64>(1, std::min(limite(percorso), limite(percorso)));
+    out << "limit, the statement stepped through the SQLite C API: " << soglia << " ms\n"
+        << "ratio (work / limit): " << QString::number(double(carica + finoAlleRighe - 500 + scorri) / soglia, 'f', 2)
+        << "\n";
     out.flush();
 
     if (!png.isEmpty() || resta > 0) {
