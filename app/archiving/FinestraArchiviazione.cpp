@@ -41,19 +41,22 @@ QPushButton *pulsante(const QString &nome, const QString &testo, QWidget *parent
     return p;
 }
 
-// The lookup buttons show only a picture.
-QPushButton *pulsanteCerca(const QString &nome, QWidget *parent)
+// The lookup buttons show only a picture; their name says what they look up.
+QPushButton *pulsanteCerca(const QString &nome, const QString &nomeAccessibile, QWidget *parent)
 {
     auto *p = pulsante(nome, QString(), parent);
     p->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     p->setToolTip(QStringLiteral("Cerca"));
+    p->setAccessibleName(nomeAccessibile);
     return p;
 }
 
-QLabel *etichetta(const QString &testo, QWidget *parent)
+// The label of a box, pointing at it (none for a label beside a value).
+QLabel *etichetta(const QString &testo, QWidget *casella, QWidget *parent)
 {
     auto *l = new QLabel(testo, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setBuddy(casella);
     return l;
 }
 } // namespace
@@ -97,22 +100,22 @@ FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString 
     lblProtocollo->setMinimumWidth(120);
     lblProtocollo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *grigliaArchiviazione = new QHBoxLayout(Frame1);
-    grigliaArchiviazione->addWidget(etichetta(QStringLiteral("Data Archiviazione :"), Frame1));
+    grigliaArchiviazione->addWidget(etichetta(QStringLiteral("Data Archiviazione :"), txtDataArch, Frame1));
     grigliaArchiviazione->addWidget(txtDataArch);
     grigliaArchiviazione->addSpacing(24);
-    grigliaArchiviazione->addWidget(etichetta(QStringLiteral("Protocollo :"), Frame1));
+    grigliaArchiviazione->addWidget(etichetta(QStringLiteral("Protocollo :"), nullptr, Frame1));
     grigliaArchiviazione->addWidget(lblProtocollo);
     grigliaArchiviazione->addStretch();
 
     Frame2 = new QGroupBox(QStringLiteral("Descrizione Documento"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     txtTipoDoc = casella(QStringLiteral("txtTipoDoc"), LarghezzaColonna::Tipo, Frame2);
-    cmdCercaTipo = pulsanteCerca(QStringLiteral("cmdCercaTipo"), Frame2);
+    cmdCercaTipo = pulsanteCerca(QStringLiteral("cmdCercaTipo"), QStringLiteral("Cerca tipo documento"), Frame2);
     txtNumDoc = casella(QStringLiteral("txtNumDoc"), LarghezzaColonna::NumDoc, Frame2);
     txtDataDoc = new CasellaData(QStringLiteral("txtDataDoc"),
                                  QStringLiteral("Controllare l'inserimento della data documento."), Frame2);
     txtArgomento = casella(QStringLiteral("txtArgomento"), LarghezzaColonna::Argomento, Frame2);
-    cmdCercaArg = pulsanteCerca(QStringLiteral("cmdCercaArg"), Frame2);
+    cmdCercaArg = pulsanteCerca(QStringLiteral("cmdCercaArg"), QStringLiteral("Cerca argomento"), Frame2);
     txtMittente = casella(QStringLiteral("txtMittente"), LarghezzaColonna::Mittente, Frame2);
     txtDest = casella(QStringLiteral("txtDest"), LarghezzaColonna::Dest, Frame2);
     txtDataSped = new CasellaData(QStringLiteral("txtDataSped"),
@@ -122,25 +125,25 @@ FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString 
     txtNote = casella(QStringLiteral("txtNote"), LarghezzaColonna::Nota, Frame2);
     m_grigliaDescrizione = new QGridLayout(Frame2);
     auto *g = m_grigliaDescrizione;
-    g->addWidget(etichetta(QStringLiteral("Tipo Documento :"), Frame2), 0, 0);
+    g->addWidget(etichetta(QStringLiteral("Tipo Documento :"), txtTipoDoc, Frame2), 0, 0);
     g->addWidget(txtTipoDoc, 0, 1);
     g->addWidget(cmdCercaTipo, 0, 2);
-    g->addWidget(etichetta(QStringLiteral("Numero Documento :"), Frame2), 0, 3);
+    g->addWidget(etichetta(QStringLiteral("Numero Documento :"), txtNumDoc, Frame2), 0, 3);
     g->addWidget(txtNumDoc, 0, 4);
-    g->addWidget(etichetta(QStringLiteral("Data documento :"), Frame2), 1, 3);
+    g->addWidget(etichetta(QStringLiteral("Data documento :"), txtDataDoc, Frame2), 1, 3);
     g->addWidget(txtDataDoc, 1, 4);
-    g->addWidget(etichetta(QStringLiteral("Argomento :"), Frame2), 1, 0);
+    g->addWidget(etichetta(QStringLiteral("Argomento :"), txtArgomento, Frame2), 1, 0);
     g->addWidget(txtArgomento, 1, 1);
     g->addWidget(cmdCercaArg, 1, 2);
-    g->addWidget(etichetta(QStringLiteral("Mittente :"), Frame2), 2, 0);
+    g->addWidget(etichetta(QStringLiteral("Mittente :"), txtMittente, Frame2), 2, 0);
     g->addWidget(txtMittente, 2, 1);
-    g->addWidget(etichetta(QStringLiteral("Data spedizione :"), Frame2), 2, 3);
+    g->addWidget(etichetta(QStringLiteral("Data spedizione :"), txtDataSped, Frame2), 2, 3);
     g->addWidget(txtDataSped, 2, 4);
-    g->addWidget(etichetta(QStringLiteral("Destinatario :"), Frame2), 3, 0);
+    g->addWidget(etichetta(QStringLiteral("Destinatario :"), txtDest, Frame2), 3, 0);
     g->addWidget(txtDest, 3, 1);
-    g->addWidget(etichetta(QStringLiteral("Data ricezione :"), Frame2), 3, 3);
+    g->addWidget(etichetta(QStringLiteral("Data ricezione :"), txtDataRic, Frame2), 3, 3);
     g->addWidget(txtDataRic, 3, 4);
-    g->addWidget(etichetta(QStringLiteral("Ulteriore Descrizione :"), Frame2), 4, 0);
+    g->addWidget(etichetta(QStringLiteral("Ulteriore Descrizione :"), txtNote, Frame2), 4, 0);
     g->addWidget(txtNote, 4, 1, 1, 4);
     g->setColumnStretch(1, 2);
     g->setColumnStretch(4, 1);
@@ -155,16 +158,19 @@ FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString 
     txtUfficio = casella(QStringLiteral("txtUfficio"), LarghezzaColonna::Telefono, fraContatti);
     txtCell = casella(QStringLiteral("txtCell"), LarghezzaColonna::Telefono, fraContatti);
     txtFax = casella(QStringLiteral("txtFax"), LarghezzaColonna::Telefono, fraContatti);
-    cmdCercaContatto = pulsanteCerca(QStringLiteral("cmdCercaContatto"), fraContatti);
+    cmdCercaContatto = pulsanteCerca(QStringLiteral("cmdCercaContatto"), QStringLiteral("Cerca contatto"), fraContatti);
     cmdEmail = pulsante(QStringLiteral("cmdEmail"), QString(), fraContatti);
     cmdEmail->setIcon(QIcon::fromTheme(QStringLiteral("mail-send"), style()->standardIcon(QStyle::SP_ArrowForward)));
     cmdEmail->setToolTip(QStringLiteral("Invio e-mail"));
+    cmdEmail->setAccessibleName(cmdEmail->toolTip());
     const QStringList testiContatti = {
         QStringLiteral("Ragione Sociale :"), QStringLiteral("e-mail :"),       QStringLiteral("Cod.Cliente/Fornitore :"),
         QStringLiteral("Contatto :"),        QStringLiteral("Tel. Casa :"),    QStringLiteral("Tel. Ufficio :"),
         QStringLiteral("Tel. Cellulare :"),  QStringLiteral("Fax :")};
+    const QList<QLineEdit *> caselleContatti = {txtRagSoc, txtEmail, txtCodCli, txtContact,
+                                                txtCasa,   txtUfficio, txtCell, txtFax};
     for (int i = 0; i < testiContatti.size(); ++i) {
-        QLabel *l = etichetta(testiContatti.at(i), fraContatti);
+        QLabel *l = etichetta(testiContatti.at(i), caselleContatti.at(i), fraContatti);
         l->setObjectName(QStringLiteral("lblContatti_%1").arg(11 + i));
         lblContatti.append(l);
     }
@@ -192,7 +198,9 @@ FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString 
     gc->setColumnStretch(4, 2);
 
     auto *rigaDocumento = new QHBoxLayout;
-    rigaDocumento->addWidget(new QLabel(QStringLiteral("Documento da archiviare :"), this));
+    auto *etichettaDocumento = new QLabel(QStringLiteral("Documento da archiviare :"), this);
+    etichettaDocumento->setBuddy(txtPercorsoDocumento);
+    rigaDocumento->addWidget(etichettaDocumento);
     rigaDocumento->addWidget(txtPercorsoDocumento, 1);
     rigaDocumento->addWidget(cmdPercorsoDocumento);
     rigaDocumento->addWidget(cmdVisualizza);

@@ -44,6 +44,7 @@ frmRicTrasporti::frmRicTrasporti(QWidget *parent)
     m_documento = new QPdfDocument(this);
     WebBrowser = new QPdfView(m_riquadroAnteprima);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+    WebBrowser->setAccessibleName(QStringLiteral("Anteprima"));
     WebBrowser->setDocument(m_documento);
     WebBrowser->setPageMode(QPdfView::PageMode::MultiPage);
     WebBrowser->setZoomMode(QPdfView::ZoomMode::FitToWidth);

@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -94,7 +95,9 @@ void frmRicerca::costruisciCriteri(QVBoxLayout *colonna)
         form->addRow(QLatin1String(m_variante.etichetta), m_testo);
 
         m_anno = CasellaAnno(this);
-        form->addRow(QLatin1String(m_variante.etichettaAnno), RigaAnno(m_anno, this));
+        QHBoxLayout *rigaAnno = RigaAnno(m_anno, this);
+        form->addRow(QLatin1String(m_variante.etichettaAnno), rigaAnno);
+        static_cast<QLabel *>(form->labelForField(rigaAnno))->setBuddy(m_anno);
     }
     if (criterio == TipoCriterio::Testo) {
         auto *tipo = new QGroupBox(QStringLiteral("Tipo Zoziror"), this);

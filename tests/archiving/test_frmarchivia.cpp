@@ -313,6 +313,7 @@ private slots:
                               "txtMittente", "txtDest", "txtDataSped", "txtDataRic", "txtNote", "txtCodCli",
                               "cmdCercaContatto", "txtRagSoc", "txtContact", "txtEmail", "cmdEmail", "txtCasa",
                               "txtUfficio", "txtCell", "txtFax", "cmdArchivia", "cmdEsci"}));
+        QCOMPARE(senzaNome(m_finestra), QStringList());
     }
 
     void pannelloContatti()

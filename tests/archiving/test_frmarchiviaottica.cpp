@@ -167,6 +167,7 @@ private slots:
                                                    QString::fromUtf8("txtDataBorderò"), "txtRifMitt", "txtDataRifMitt",
                                                    "txtCodCli"}));
         QCOMPARE(ordine.last(2), (QStringList{"cmdArchivia", "cmdEsci"}));
+        QCOMPARE(senzaNome(m_finestra), QStringList());
     }
 
     void pannelloContatti()

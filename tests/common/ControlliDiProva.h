@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
 
 // The control of a window by its object name (UTF-8); a missing one ends the test run.
 template<typename T>
@@ -31,4 +34,24 @@ inline QStringList ordineTabulazione(QWidget *finestra)
             nomi.append(w->objectName());
     }
     return nomi;
+}
+
+// The controls Tab reaches that a screen reader could not name: no text of
+// their own, no accessible name and no label pointing at them (a control
+// that hands its focus to an inner one, as a tab widget, is named by it).
+inline QStringList senzaNome(QWidget *finestra)
+{
+    QStringList anonimi;
+    const QList<QLabel *> etichette = finestra->findChildren<QLabel *>();
+    for (const QString &nome : ordineTabulazione(finestra)) {
+        QWidget *w = finestra->findChild<QWidget *>(nome);
+        if (w->focusProxy())
+            continue;
+        const auto *pulsante = qobject_cast<QAbstractButton *>(w);
+        const bool conEtichetta =
+            std::any_of(etichette.cbegin(), etichette.cend(), [w](const QLabel *l) { return l->buddy() == w; });
+        if (!(pulsante && !pulsante->text().isEmpty()) && w->accessibleName().isEmpty() && !conEtichetta)
+            anonimi.append(nome);
+    }
+    return anonimi;
 }

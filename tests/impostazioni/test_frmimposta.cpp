@@ -1,4 +1,5 @@
 #include "Connessione.h"
+#include "ControlliDiProva.h"
 #include "frmImposta.h"
 #include "frmProtocollo.h"
 #include "GuidaContestuale.h"
@@ -107,6 +108,7 @@ private slots:
         QVERIFY(pulsante("optEmail0")->isChecked());
         QCOMPARE(LeggiIni("email", "Tipo"), QStringLiteral("0"));
         QCOMPARE(ContestoGuida(m_finestra), 1700);
+        QCOMPARE(senzaNome(m_finestra), QStringList());
 
         clicca(pulsante("cmdAnnulla"));
         QVERIFY(!m_finestra->close());

@@ -1,4 +1,5 @@
 #include "Connessione.h"
+#include "ControlliDiProva.h"
 #include "ModificaProtocollo.h"
 #include "Orologio.h"
 #include "Percorsi.h"
@@ -116,6 +117,9 @@ private slots:
         QCOMPARE(casella("txtProtocollo")->text(), numero);
         QCOMPARE(casella("txtAnno")->text(), anno);
         QCOMPARE(etichetta()->text(), registrata);
+        // Every control has a name a screen reader can say; Tab skips the year's arrows.
+        QCOMPARE(senzaNome(m_finestra), QStringList());
+        QCOMPARE(ordineTabulazione(m_finestra), (QStringList{"txtProtocollo", "txtAnno", "cmdSalva", "cmdAnnulla"}));
     }
 
     void salva_data()

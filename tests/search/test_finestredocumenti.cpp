@@ -134,6 +134,7 @@ private slots:
                                      ? QStringList{"cmbTipo", "txtPercorso", "cmdPercorso", "cmdCerca", "cmdAnnulla"}
                                      : QStringList{"cmbTipo", "optOperazione_0", "optOperazione_1", "cmdCerca", "cmdAnnulla"};
         QCOMPARE(ordineTabulazione(f).last(coda.size()), coda);
+        QCOMPARE(senzaNome(f), QStringList());
 
         // Year and number: the dates off, number and year on.
         if (conTipi) {

@@ -169,6 +169,7 @@ private slots:
         QCOMPARE(figlio<ListaReport>(f, "lista")->columnWidth(colonnaId), 0);
         // Tab runs down the window as it is drawn; the filter is off.
         QCOMPARE(ordineTabulazione(f), tabulazione);
+        QCOMPARE(senzaNome(f), QStringList());
         // The window opens wide enough for the list's short columns side by side.
         // The size a window frame of the main window gives it.
         f->resize(f->sizeHint());

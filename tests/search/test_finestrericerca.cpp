@@ -1,3 +1,4 @@
+#include "ControlliDiProva.h"
 #include "ArchivioDiProva.h"
 #include "ComandoFinto.h"
 #include "Connessione.h"
@@ -156,6 +157,8 @@ private slots:
         QCOMPARE(f->findChild<QDateEdit *>("dtData") != nullptr, conPeriodo);
         QCOMPARE(f->findChild<QLineEdit *>("txtAnno") != nullptr, !conPeriodo);
         QCOMPARE(m_messaggi->testi(), QStringList());
+        // Every control has a name a screen reader can say.
+        QCOMPARE(senzaNome(f), QStringList());
     }
 
     void menuNascostoMentreLaRicercaEAperta()

@@ -45,6 +45,14 @@ QButtonGroup *creaOpzioni(QWidget *proprietario, const QString &nome, const QStr
     return gruppo;
 }
 
+// The label of a box, pointing at it.
+QLabel *etichettaPer(const QString &testo, QWidget *casella)
+{
+    auto *etichetta = new QLabel(testo);
+    etichetta->setBuddy(casella);
+    return etichetta;
+}
+
 QLineEdit *creaCasella(const QString &nome)
 {
     auto *casella = new QLineEdit;
@@ -142,13 +150,13 @@ QWidget *frmImposta::creaGenerali()
     m_txtPercorsoCartella = creaCasella(QStringLiteral("txtPercorsoCartella"));
     m_txtDatabase = creaCasella(QStringLiteral("txtDatabase"));
     auto *grigliaPercorsi = new QGridLayout(m_fraImposta);
-    grigliaPercorsi->addWidget(new QLabel(QStringLiteral("Percorso Cartella documenti :")), 0, 0);
+    grigliaPercorsi->addWidget(etichettaPer(QStringLiteral("Percorso Cartella documenti :"), m_txtPercorsoCartella), 0, 0);
     grigliaPercorsi->addWidget(m_txtPercorsoCartella, 0, 1);
     grigliaPercorsi->addWidget(
         creaSfoglia(QStringLiteral("cmdPercorsoCartella"), QStringLiteral("S&foglia"), m_txtPercorsoCartella,
                     QStringLiteral("Seleziona il percorso della cartella che contiene i documenti in formato PDF:")),
         0, 2);
-    grigliaPercorsi->addWidget(new QLabel(QStringLiteral("Percorso Cartella Database :")), 1, 0);
+    grigliaPercorsi->addWidget(etichettaPer(QStringLiteral("Percorso Cartella Database :"), m_txtDatabase), 1, 0);
     grigliaPercorsi->addWidget(m_txtDatabase, 1, 1);
     grigliaPercorsi->addWidget(
         creaSfoglia(QStringLiteral("cmdPercorsoDatabase"), QStringLiteral("Sf&oglia"), m_txtDatabase,
@@ -159,7 +167,7 @@ QWidget *frmImposta::creaGenerali()
     m_fraNormale->setObjectName(QStringLiteral("fraNormale"));
     m_txtPercorsoArchivia = creaCasella(QStringLiteral("txtPercorsoArchivia"));
     auto *rigaArchivia = new QHBoxLayout(m_fraNormale);
-    rigaArchivia->addWidget(new QLabel(QStringLiteral("Percorso Cartella :")));
+    rigaArchivia->addWidget(etichettaPer(QStringLiteral("Percorso Cartella :"), m_txtPercorsoArchivia));
     rigaArchivia->addWidget(m_txtPercorsoArchivia, 1);
     rigaArchivia->addWidget(
         creaSfoglia(QStringLiteral("cmdPercArchivia"), QStringLiteral("S&foglia"), m_txtPercorsoArchivia,
@@ -169,7 +177,7 @@ QWidget *frmImposta::creaGenerali()
     frame1->setObjectName(QStringLiteral("Frame1"));
     m_txtCartScanner = creaCasella(QStringLiteral("txtCartScanner"));
     auto *rigaScanner = new QHBoxLayout(frame1);
-    rigaScanner->addWidget(new QLabel(QStringLiteral("Percorso Cartella :")));
+    rigaScanner->addWidget(etichettaPer(QStringLiteral("Percorso Cartella :"), m_txtCartScanner));
     rigaScanner->addWidget(m_txtCartScanner, 1);
     rigaScanner->addWidget(
         creaSfoglia(QStringLiteral("cmdCartDocScanner"), QStringLiteral("S&foglia"), m_txtCartScanner,

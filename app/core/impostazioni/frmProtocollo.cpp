@@ -41,8 +41,10 @@ frmProtocollo::frmProtocollo(QWidget *parent)
     giu->setObjectName(QStringLiteral("udAnnoGiu"));
     giu->setArrowType(Qt::DownArrow);
     giu->setAutoRepeat(true);
-    for (QToolButton *freccia : {su, giu})
+    for (QToolButton *freccia : {su, giu}) {
         freccia->setFixedSize(18, 12);
+        freccia->setFocusPolicy(Qt::NoFocus); // the year box is typed into; Tab does not stop on its arrows
+    }
     auto *frecce = new QVBoxLayout(udAnno);
     frecce->setContentsMargins(0, 0, 0, 0);
     frecce->setSpacing(0);
@@ -54,9 +56,13 @@ frmProtocollo::frmProtocollo(QWidget *parent)
     auto *fraProtocollo = new QGroupBox(QStringLiteral("Protocollo"));
     fraProtocollo->setObjectName(QStringLiteral("fraProtocollo"));
     auto *griglia = new QGridLayout(fraProtocollo);
-    griglia->addWidget(new QLabel(QStringLiteral("Ultimo nr. Protocollo :")), 0, 0);
+    auto *etichettaProtocollo = new QLabel(QStringLiteral("Ultimo nr. Protocollo :"));
+    etichettaProtocollo->setBuddy(m_txtProtocollo);
+    griglia->addWidget(etichettaProtocollo, 0, 0);
     griglia->addWidget(m_txtProtocollo, 0, 1, 1, 2);
-    griglia->addWidget(new QLabel(QStringLiteral("Anno :")), 1, 0);
+    auto *etichettaAnno = new QLabel(QStringLiteral("Anno :"));
+    etichettaAnno->setBuddy(m_txtAnno);
+    griglia->addWidget(etichettaAnno, 1, 0);
     auto *rigaAnno = new QHBoxLayout;
     rigaAnno->setSpacing(0);
     rigaAnno->addWidget(m_txtAnno);
