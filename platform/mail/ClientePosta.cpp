@@ -1,8 +1,11 @@
 #include "ClientePosta.h"
 
-#include <QCoreApplication>
+#include "ProcessoStaccato.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <sys/wait.h>
 
 namespace
 {
@@ -60,26 +63,14 @@ EsitoPosta ComponiMessaggio(const MessaggioPosta &messaggio,
     if (!messaggio.destinatario.isEmpty() && !IndirizzoSemplice(messaggio.destinatario))
         return esito(ErrorePosta::DestinatarioNonValido, "Indirizzo e-mail del destinatario non valido.");
 
-    auto *processo = new QProcess(QCoreApplication::instance());
-    processo->setStandardInputFile(QProcess::nullDevice());
-    processo->setStandardOutputFile(QProcess::nullDevice());
-    processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QObject::connect(processo, &QProcess::finished, processo,
-                     [processo, alTermine](int codice, QProcess::ExitStatus stato) {
-                         processo->deleteLater();
-                         if (alTermine)
-                             alTermine(EsitoXdgEmail(stato, codice));
-                     });
-    QObject::connect(processo, &QProcess::errorOccurred, processo,
-                     [processo, alTermine](QProcess::ProcessError errore) {
-                         // Other errors end with finished().
-                         if (errore != QProcess::FailedToStart)
-                             return;
-                         processo->deleteLater();
-                         if (alTermine)
-                             alTermine(esito(ErrorePosta::ClienteAssente,
-                                             "Impossibile avviare il programma di posta (xdg-email)."));
-                     });
-    processo->start(Programma, ArgomentiXdgEmail(messaggio));
+    // The client runs in a session of its own: the end of this program
+    // never closes a message the user is still writing.
+    const bool avviato = AvviaStaccato(Programma, ArgomentiXdgEmail(messaggio), [alTermine](int stato) {
+        if (alTermine)
+            alTermine(WIFEXITED(stato) ? EsitoXdgEmail(QProcess::NormalExit, WEXITSTATUS(stato))
+                                       : EsitoXdgEmail(QProcess::CrashExit, 0));
+    });
+    if (!avviato)
+        return esito(ErrorePosta::ClienteAssente, "Impossibile avviare il programma di posta (xdg-email).");
     return {};
 }

@@ -48,8 +48,8 @@ QStringList ArgomentiXdgEmail(const MessaggioPosta &messaggio);
 EsitoPosta EsitoXdgEmail(QProcess::ExitStatus stato, int codiceUscita);
 
 // Starts xdg-email and returns at once, without waiting for it. A refused
-// address is returned as the outcome and nothing is started; otherwise the
-// result is a success and alTermine is called once, on this thread, when the
-// client has ended or could not be started.
+// address, or a client that cannot be started, is returned as the outcome;
+// otherwise the result is a success and alTermine is called once, on this
+// thread's event loop, when the client has ended.
 EsitoPosta ComponiMessaggio(const MessaggioPosta &messaggio,
                             std::function<void(const EsitoPosta &)> alTermine);

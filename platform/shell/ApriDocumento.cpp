@@ -1,24 +1,12 @@
 #include "ApriDocumento.h"
 
-#include <QCoreApplication>
+#include "ProcessoStaccato.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSocketNotifier>
-#include <QStandardPaths>
-#include <QThread>
-#include <QUrl>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace
 {
@@ -43,66 +31,6 @@ QString EsitoXdgOpen(int stato)
     case 4: return TestoErroreShell(AssociazioneNonValida);
     default: return TestoErroreShell(Sconosciuto);
     }
-}
-
-// Starts the program in a new session, so neither the end of this program nor
-// a signal to its process group reaches the viewer. Only stderr is shared: the
-// viewer must not hold this program's files (an inherited lock would outlive
-// it). -1 when it could not be started.
-pid_t AvviaInNuovaSessione(const QByteArray &programma, const QByteArray &argomento)
-{
-    posix_spawn_file_actions_t azioni;
-    posix_spawnattr_t attributi;
-    posix_spawn_file_actions_init(&azioni);
-    posix_spawnattr_init(&attributi);
-    posix_spawn_file_actions_addopen(&azioni, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&azioni, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&azioni, STDERR_FILENO + 1);
-    sigset_t segnali;
-    sigemptyset(&segnali);
-    posix_spawnattr_setsigmask(&attributi, &segnali);
-    sigfillset(&segnali);
-    posix_spawnattr_setsigdefault(&attributi, &segnali);
-    posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    const char *argv[] = {"xdg-open", argomento.constData(), nullptr};
-    pid_t pid = -1;
-    const int errore = posix_spawn(&pid, programma.constData(), &azioni, &attributi, const_cast<char **>(argv),
-                                   environ);
-    posix_spawnattr_destroy(&attributi);
-    posix_spawn_file_actions_destroy(&azioni);
-    return errore == 0 ? pid : -1;
-}
-
-// Reaps xdg-open when it ends, on this thread's event loop, and passes on the
-// failure it told while the context lives. The program's end neither waits
-// for it nor stops it: the watch is only dropped.
-void AttendiEsito(pid_t pid, QObject *contesto, std::function<void(const QString &)> seFallisce)
-{
-    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd < 0) {
-        qWarning("xdg-open (pid %d) cannot be watched: %s", int(pid), strerror(errno));
-        return;
-    }
-    QCoreApplication *app = QCoreApplication::instance();
-    auto *notifica = new QSocketNotifier(pidfd, QSocketNotifier::Read,
-                                         app && app->thread() == QThread::currentThread() ? app : nullptr);
-    QObject::connect(notifica, &QObject::destroyed, [pidfd] { ::close(pidfd); });
-    QObject::connect(notifica, &QSocketNotifier::activated, notifica,
-                     [notifica, pid, guardia = QPointer<QObject>(contesto), seFallisce = std::move(seFallisce)] {
-                         int stato = 0;
-                         if (waitpid(pid, &stato, WNOHANG) != pid)
-                             return;
-                         notifica->setEnabled(false);
-                         // The report may run a nested event loop: nothing of
-                         // the notifier is used once it may be gone.
-                         const QPointer<QObject> contesto = guardia;
-                         const auto avvisa = seFallisce;
-                         notifica->deleteLater();
-                         const QString errore = EsitoXdgOpen(stato);
-                         if (!errore.isEmpty() && contesto && avvisa)
-                             avvisa(errore);
-                     });
 }
 } // namespace
 
@@ -135,16 +63,14 @@ QString ApriDocumento(const QString &percorso, QObject *contesto, std::function<
     if (!fi.isReadable())
         return TestoErroreShell(AccessoNegato);
 
-    QString argomento = fi.absoluteFilePath();
-    if (argomento.startsWith(QLatin1Char('-')))
-        argomento = QUrl::fromLocalFile(argomento).toString();
-
-    const QString programma = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    const pid_t pid = programma.isEmpty() ? -1
-                                          : AvviaInNuovaSessione(QFile::encodeName(programma),
-                                                                 QFile::encodeName(argomento));
-    if (pid < 0)
+    // Absolute, so it never reads as an option.
+    const bool avviato = AvviaStaccato(QStringLiteral("xdg-open"), {fi.absoluteFilePath()},
+                                       [guardia = QPointer<QObject>(contesto), seFallisce = std::move(seFallisce)](int stato) {
+                                           const QString errore = EsitoXdgOpen(stato);
+                                           if (!errore.isEmpty() && guardia && seFallisce)
+                                               seFallisce(errore);
+                                       });
+    if (!avviato)
         return TestoErroreShell(NessunaAssociazione);
-    AttendiEsito(pid, contesto, std::move(seFallisce));
     return {};
 }

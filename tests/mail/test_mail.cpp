@@ -7,8 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace
 {
@@ -21,7 +25,8 @@ QStringList richiesta(const QString &destinatario, const QString &oggetto, const
 
 bool clienteInCorso()
 {
-    return !QCoreApplication::instance()->findChildren<QProcess *>().isEmpty();
+    // A started client is watched until it ends.
+    return !QCoreApplication::instance()->findChildren<QSocketNotifier *>().isEmpty();
 }
 } // namespace
 
@@ -182,6 +187,26 @@ private slots:
             QCOMPARE(m.titolo, QStringLiteral("Invia mail"));
             QCOMPARE(m.icona, Icona::Critica);
         }
+    }
+
+    // A client kept in the foreground (a message being written) runs in a
+    // session of its own: the program's end does not close it.
+    void clienteInPrimoPianoInUnaSessioneSua()
+    {
+        RegistratoreMessaggi messaggi;
+        const QString pid = m_dir.filePath(QStringLiteral("pid"));
+        ComandoFinto xdg(QStringLiteral("xdg-email"), 0,
+                         QStringLiteral("echo $$ > '%1'.t && mv '%1'.t '%1'\nsleep 30").arg(pid));
+        InviaMail(richiesta(QStringLiteral("a@b.it"), {}, {}, m_documento));
+        QVERIFY(clienteInCorso());
+        QTRY_VERIFY(QFile::exists(pid));
+        QFile f(pid);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const pid_t cliente = pid_t(f.readAll().trimmed().toInt());
+        QCOMPARE(getsid(cliente), cliente);
+        ::kill(-cliente, SIGTERM);
+        QTRY_VERIFY(!clienteInCorso());
+        QCOMPARE(messaggi.testi(), QStringList{"32002 - Il programma di posta si è chiuso in modo anomalo."});
     }
 
     void clienteInterrotto()
