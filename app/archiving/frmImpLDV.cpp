@@ -144,6 +144,9 @@ frmImpLDV::frmImpLDV(QWidget *parent)
     WebBrowser->setDocument(m_documento);
     WebBrowser->setPageMode(QPdfView::PageMode::MultiPage);
     WebBrowser->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    // Always there: a page fitted to the width about as tall as the view would
+    // otherwise show and hide the bar for ever, each time changing the width.
+    WebBrowser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     WebBrowser->hide();
     auto *layoutAnteprima = new QVBoxLayout(fraAnteprima);
     layoutAnteprima->addWidget(WebBrowser);

@@ -48,6 +48,9 @@ frmRicTrasporti::frmRicTrasporti(QWidget *parent)
     WebBrowser->setDocument(m_documento);
     WebBrowser->setPageMode(QPdfView::PageMode::MultiPage);
     WebBrowser->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    // Always there: a page fitted to the width about as tall as the view would
+    // otherwise show and hide the bar for ever, each time changing the width.
+    WebBrowser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Beside the lists, its place kept while no document is shown: a preview
     // never squeezes the lists.
     WebBrowser->setMinimumSize(Twips(6000, this), Twips(3600, this));

@@ -1,3 +1,4 @@
+#include "AnteprimaDiProva.h"
 #include "BancoArchiviazione.h"
 #include "CasellaData.h"
 #include "CasellaDiProva.h"
@@ -174,6 +175,8 @@ private slots:
         emit ListaDoc->itemClicked(ListaDoc->item(0));
         QTest::mouseClick(figlio<QPushButton>(f, "cmdAnteprima_0"), Qt::LeftButton);
         QVERIFY(figlio<QPdfView>(f, "WebBrowser")->isVisible());
+        // Whatever the window's height, the preview settles.
+        QCOMPARE(AnteprimaInstabile(f, figlio<QPdfView>(f, "WebBrowser")), QString());
         emit ListaDoc->itemClicked(ListaDoc->item(3));
         QVERIFY(!figlio<QPdfView>(f, "WebBrowser")->isVisible());
         f->ChiamaAnteprima(0);

@@ -1,3 +1,4 @@
+#include "AnteprimaDiProva.h"
 #include "ArchivioPosta.h"
 #include "ComandoFinto.h"
 #include "ControlliDiProva.h"
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPdfView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -315,6 +317,20 @@ private slots:
         QCOMPARE(m_messaggi->testi().size(), 1);
         QVERIFY(m_messaggi->ultimo().testo.contains(QLatin1String("t5.pdf")));
         QVERIFY(!f->AnteprimaVisibile());
+    }
+
+    // A page about as tall as the preview once fitted to its width: the preview
+    // settles instead of showing and hiding its scroll bar for ever, which
+    // kept the window busy with a blank page.
+    void anteprimaStabile()
+    {
+        pdf(documento(QStringLiteral("t4.pdf")));
+        auto *f = RegistroFinestre::Apri<frmRicTrasporti>(QStringLiteral("frmRicTrasporti"));
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        scegli(f, 1);
+        clicDocumento(f, 0);
+        QVERIFY(f->AnteprimaVisibile());
+        QCOMPARE(AnteprimaInstabile(f, figlio<QPdfView>(f, "WebBrowser")), QString());
     }
 
     void filtroTrasporti()
