@@ -217,6 +217,15 @@ private slots:
         QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, QPoint(5, lista.viewport()->height() - 2));
         QCOMPARE(clic.size(), 1);
 
+        // The widest text in bold still shows whole.
+        QFont grassetto = lista.font();
+        grassetto.setBold(true);
+        lista.ImpostaGrassetto(9, true);
+        QCOMPARE(lista.testo(9, 1), QStringLiteral("Descrizione 10"));
+        QVERIFY(lista.columnWidth(1)
+                >= QFontMetrics(grassetto).horizontalAdvance(lista.testo(9, 1)) + Twips(200, &lista));
+        lista.ImpostaGrassetto(9, false);
+
         lista.ImpostaGrassetto(2, true);
         QVERIFY(lista.model()->index(2, 1).data(Qt::FontRole).value<QFont>().bold());
         QVERIFY(!lista.model()->index(1, 1).data(Qt::FontRole).isValid());

@@ -3,7 +3,9 @@
 #include "DelegatoLista.h"
 #include "MisuraTesti.h"
 #include "ModelloLista.h"
+#include "moduloListView.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 
 ListaReport::ListaReport(QWidget *parent)
@@ -92,6 +94,18 @@ QStringList ListaReport::testiRigaSelezionata() const
 void ListaReport::ImpostaGrassetto(int riga, bool grassetto)
 {
     m_modello->ImpostaGrassetto(riga, grassetto);
+    if (!grassetto || riga < 0 || riga >= numeroRighe())
+        return;
+    // Bold letters are wider than the texts the columns were fitted to: a
+    // column grows to show the row in bold whole (a folded one stays folded).
+    QFont carattere = font();
+    carattere.setBold(true);
+    const QFontMetrics metriche(carattere);
+    for (int c = 0; c < numeroColonne(); ++c) {
+        const int voluta = metriche.horizontalAdvance(testo(riga, c)) + MargineColonne(this);
+        if (columnWidth(c) > 0 && columnWidth(c) < voluta)
+            setColumnWidth(c, voluta);
+    }
 }
 
 void ListaReport::Svuota()

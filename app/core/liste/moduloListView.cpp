@@ -131,13 +131,18 @@ void CaricaListView(ListaReport *lista, Recordset &recordset, int limiteRighe)
         lista->setColumnWidth(c, Twips(larghezze.at(c), lista));
 }
 
+int MargineColonne(const ListaReport *lista)
+{
+    return Twips(MargineTwips, lista);
+}
+
 void AdattaColonne(ListaReport *lista, bool contaIntestazioni, int colonnaDaNascondere)
 {
     if (!lista || lista->numeroRighe() == 0)
         return;
     MisuraTesti &misura = lista->misura();
     ModelloLista &modello = *lista->modello();
-    const int margine = Twips(MargineTwips, lista);
+    const int margine = MargineColonne(lista);
     const int massima = Twips(LarghezzaMassimaTwips, lista);
     for (int c = 0; c < modello.numeroColonne(); ++c) {
         const int testi = misura.LarghezzaMassima(modello.testi(c));

@@ -18,3 +18,6 @@ void CaricaListView(ListaReport *lista, Recordset &recordset, int limiteRighe);
 // Fits every column to its widest text (+200 twips); with contaIntestazioni
 // the header texts count too. A list with no rows is left as it is.
 void AdattaColonne(ListaReport *lista, bool contaIntestazioni, int colonnaDaNascondere);
+
+// The room a fitted column leaves beside its widest text, in pixels.
+int MargineColonne(const ListaReport *lista);
