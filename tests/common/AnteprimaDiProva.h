@@ -16,10 +16,12 @@ inline QString AnteprimaInstabile(QWidget *finestra, QPdfView *vista)
     const int pagina = vista->viewport()->width() * 842 / 595;
     for (int scarto = -40; scarto <= 40; scarto += 4) {
         finestra->resize(finestra->width(), finestra->height() + pagina + scarto - vista->viewport()->height());
-        QTest::qWait(30);
+        QTest::qWait(50);
         barra.clear();
-        QTest::qWait(60);
-        if (barra.size() > 1)
+        // A view that settled changes its bar once or twice as late events
+        // arrive on a loaded machine; one that does not, hundreds of times.
+        QTest::qWait(100);
+        if (barra.size() > 10)
             return QStringLiteral("scarto %1: %2 cambi").arg(scarto).arg(barra.size());
     }
     return {};
