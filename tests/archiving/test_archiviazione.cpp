@@ -4,10 +4,13 @@
 #include "ErroriArchiviazione.h"
 #include "LimiteDimensioneFile.h"
 #include "ModificaArchiviazione.h"
+#include "Orologio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +19,8 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+
+#include <csignal>
 
 #include <sys/mount.h>
 
@@ -40,6 +45,21 @@ QByteArray contenuto(const QString &percorso)
 {
     QFile f(percorso);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Run as a child by archiviazioniUccise: one filing of sorgente, then the end.
+int ArchiviaDaFiglio(const QString &stringa, const QString &archivio, const QString &sorgente)
+{
+    ImpostaOrologio([] { return QDateTime(QDate(2006, 3, 1), QTime(10, 0)); });
+    DocumentoDaArchiviare d;
+    d.Sorgente = sorgente;
+    d.NomeDocumento = QFileInfo(sorgente).fileName();
+    d.CartellaDocumenti = archivio;
+    d.Dati.tipo = QStringLiteral("Fattura");
+    d.Dati.DataArchivio = QStringLiteral("01/03/2006");
+    Connessione c(stringa);
+    ArchiviaDocumento(c, d);
+    return 0;
 }
 
 // Runs a filing and returns the number of the error it was refused with (0: filed).
@@ -341,6 +361,43 @@ private slots:
                  ErroriArchiviazione::FileArchivioOccupato);
         attesi.insert(2, QStringLiteral("2_2006.pdf"));
         QCOMPARE(banco.fileArchivio(), attesi);
+    }
+
+    // Stations killed at any point of a filing: after the next filing the
+    // archive folder holds exactly the documents the rows name, each whole.
+    void archiviazioniUccise()
+    {
+        BancoArchiviazione banco;
+        const QByteArray grande(24 << 20, 'x');
+        QRandomGenerator casuale(20061);
+        for (int giro = 0; giro < 12; ++giro) {
+            const QString sorgente =
+                banco.sorgente(QStringLiteral("grande%1.pdf").arg(giro), grande + char('a' + giro));
+            QProcess figlio;
+            figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            figlio.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--archivia"), banco.stringa(), banco.archivio(), sorgente});
+            QVERIFY(figlio.waitForStarted());
+            QTest::qWait(int(casuale.bounded(30, 350)));
+            // A child already done has no pid: kill(0) would end the whole group.
+            if (figlio.processId() > 0)
+                ::kill(pid_t(figlio.processId()), SIGKILL);
+            QVERIFY(figlio.state() == QProcess::NotRunning || figlio.waitForFinished());
+        }
+        Connessione c(banco.stringa());
+        const EsitoArchiviazione esito =
+            ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("ultimo.pdf"), "ultimo")));
+        QCOMPARE(contenuto(banco.archivio() + QLatin1Char('/') + esito.Stampa), QByteArray("ultimo"));
+        QStringList righe;
+        QSqlQuery q = c.Esegui(QStringLiteral("SELECT Stampa FROM Posta ORDER BY Stampa"));
+        while (q.next())
+            righe.append(q.value(0).toString());
+        righe.sort();
+        QCOMPARE(banco.fileArchivio(), righe);
+        for (const QString &nome : std::as_const(righe)) {
+            if (nome != esito.Stampa)
+                QCOMPARE(QFileInfo(banco.archivio() + QLatin1Char('/') + nome).size(), qint64(grande.size() + 1));
+        }
     }
 
     // A row may name the archive folder itself in Percorso, in any spelling:
@@ -686,5 +743,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArchiviazione)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--archivia") == 0)
+        return ArchiviaDaFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                QString::fromLocal8Bit(argv[4]));
+    TestArchiviazione prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
 #include "test_archiviazione.moc"
