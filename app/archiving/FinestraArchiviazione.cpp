@@ -3,6 +3,7 @@
 #include "CasellaData.h"
 #include "ConfrontoSenzaMaiuscole.h"
 #include "Connessione.h"
+#include "ControlliArchiviazione.h"
 #include "DateDb.h"
 #include "Errore.h"
 #include "GuidaContestuale.h"
@@ -26,38 +27,14 @@
 
 namespace
 {
-QLineEdit *casella(const QString &nome, int lunghezza, QWidget *parent)
-{
-    auto *c = new QLineEdit(parent);
-    c->setObjectName(nome);
-    c->setMaxLength(lunghezza);
-    return c;
-}
-
-QPushButton *pulsante(const QString &nome, const QString &testo, QWidget *parent)
-{
-    auto *p = new QPushButton(testo, parent);
-    p->setObjectName(nome);
-    return p;
-}
-
 // The lookup buttons show only a picture; their name says what they look up.
 QPushButton *pulsanteCerca(const QString &nome, const QString &nomeAccessibile, QWidget *parent)
 {
-    auto *p = pulsante(nome, QString(), parent);
+    auto *p = PulsanteNominato(nome, QString(), parent);
     p->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     p->setToolTip(QStringLiteral("Cerca"));
     p->setAccessibleName(nomeAccessibile);
     return p;
-}
-
-// The label of a box, pointing at it (none for a label beside a value).
-QLabel *etichetta(const QString &testo, QWidget *casella, QWidget *parent)
-{
-    auto *l = new QLabel(testo, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setBuddy(casella);
-    return l;
 }
 } // namespace
 
@@ -84,11 +61,11 @@ FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString 
     lblBanner->setMinimumHeight(lblBanner->sizeHint().height() * 2);
     lblBanner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    txtPercorsoDocumento = casella(QStringLiteral("txtPercorsoDocumento"), LarghezzaColonna::Stampa, this);
-    cmdPercorsoDocumento = pulsante(QStringLiteral("cmdPercorsoDocumento"), QStringLiteral("S&foglia"), this);
-    cmdVisualizza = pulsante(QStringLiteral("cmdVisualizza"), QStringLiteral("&Visualizza"), this);
-    cmdArchivia = pulsante(QStringLiteral("cmdArchivia"), QStringLiteral("&Archivia"), this);
-    cmdEsci = pulsante(QStringLiteral("cmdEsci"), QStringLiteral("Esci"), this);
+    txtPercorsoDocumento = CasellaNominata(QStringLiteral("txtPercorsoDocumento"), this, LarghezzaColonna::Stampa);
+    cmdPercorsoDocumento = PulsanteNominato(QStringLiteral("cmdPercorsoDocumento"), QStringLiteral("S&foglia"), this);
+    cmdVisualizza = PulsanteNominato(QStringLiteral("cmdVisualizza"), QStringLiteral("&Visualizza"), this);
+    cmdArchivia = PulsanteNominato(QStringLiteral("cmdArchivia"), QStringLiteral("&Archivia"), this);
+    cmdEsci = PulsanteNominato(QStringLiteral("cmdEsci"), QStringLiteral("Esci"), this);
 
     Frame1 = new QGroupBox(QStringLiteral("Archiviazione"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -100,66 +77,66 @@ FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString 
     lblProtocollo->setMinimumWidth(120);
     lblProtocollo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *grigliaArchiviazione = new QHBoxLayout(Frame1);
-    grigliaArchiviazione->addWidget(etichetta(QStringLiteral("Data Archiviazione :"), txtDataArch, Frame1));
+    grigliaArchiviazione->addWidget(EtichettaDi(QStringLiteral("Data Archiviazione :"), txtDataArch, Frame1));
     grigliaArchiviazione->addWidget(txtDataArch);
     grigliaArchiviazione->addSpacing(24);
-    grigliaArchiviazione->addWidget(etichetta(QStringLiteral("Protocollo :"), nullptr, Frame1));
+    grigliaArchiviazione->addWidget(EtichettaDi(QStringLiteral("Protocollo :"), nullptr, Frame1));
     grigliaArchiviazione->addWidget(lblProtocollo);
     grigliaArchiviazione->addStretch();
 
     Frame2 = new QGroupBox(QStringLiteral("Descrizione Documento"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    txtTipoDoc = casella(QStringLiteral("txtTipoDoc"), LarghezzaColonna::Tipo, Frame2);
+    txtTipoDoc = CasellaNominata(QStringLiteral("txtTipoDoc"), Frame2, LarghezzaColonna::Tipo);
     cmdCercaTipo = pulsanteCerca(QStringLiteral("cmdCercaTipo"), QStringLiteral("Cerca tipo documento"), Frame2);
-    txtNumDoc = casella(QStringLiteral("txtNumDoc"), LarghezzaColonna::NumDoc, Frame2);
+    txtNumDoc = CasellaNominata(QStringLiteral("txtNumDoc"), Frame2, LarghezzaColonna::NumDoc);
     txtDataDoc = new CasellaData(QStringLiteral("txtDataDoc"),
                                  QStringLiteral("Controllare l'inserimento della data documento."), Frame2);
-    txtArgomento = casella(QStringLiteral("txtArgomento"), LarghezzaColonna::Argomento, Frame2);
+    txtArgomento = CasellaNominata(QStringLiteral("txtArgomento"), Frame2, LarghezzaColonna::Argomento);
     cmdCercaArg = pulsanteCerca(QStringLiteral("cmdCercaArg"), QStringLiteral("Cerca argomento"), Frame2);
-    txtMittente = casella(QStringLiteral("txtMittente"), LarghezzaColonna::Mittente, Frame2);
-    txtDest = casella(QStringLiteral("txtDest"), LarghezzaColonna::Dest, Frame2);
+    txtMittente = CasellaNominata(QStringLiteral("txtMittente"), Frame2, LarghezzaColonna::Mittente);
+    txtDest = CasellaNominata(QStringLiteral("txtDest"), Frame2, LarghezzaColonna::Dest);
     txtDataSped = new CasellaData(QStringLiteral("txtDataSped"),
                                   QStringLiteral("Controllare l'inserimento della data di spedizione"), Frame2);
     txtDataRic = new CasellaData(QStringLiteral("txtDataRic"),
                                  QStringLiteral("Controllare l'inserimento della data di ricezione"), Frame2);
-    txtNote = casella(QStringLiteral("txtNote"), LarghezzaColonna::Nota, Frame2);
+    txtNote = CasellaNominata(QStringLiteral("txtNote"), Frame2, LarghezzaColonna::Nota);
     m_grigliaDescrizione = new QGridLayout(Frame2);
     auto *g = m_grigliaDescrizione;
-    g->addWidget(etichetta(QStringLiteral("Tipo Documento :"), txtTipoDoc, Frame2), 0, 0);
+    g->addWidget(EtichettaDi(QStringLiteral("Tipo Documento :"), txtTipoDoc, Frame2), 0, 0);
     g->addWidget(txtTipoDoc, 0, 1);
     g->addWidget(cmdCercaTipo, 0, 2);
-    g->addWidget(etichetta(QStringLiteral("Numero Documento :"), txtNumDoc, Frame2), 0, 3);
+    g->addWidget(EtichettaDi(QStringLiteral("Numero Documento :"), txtNumDoc, Frame2), 0, 3);
     g->addWidget(txtNumDoc, 0, 4);
-    g->addWidget(etichetta(QStringLiteral("Data documento :"), txtDataDoc, Frame2), 1, 3);
+    g->addWidget(EtichettaDi(QStringLiteral("Data documento :"), txtDataDoc, Frame2), 1, 3);
     g->addWidget(txtDataDoc, 1, 4);
-    g->addWidget(etichetta(QStringLiteral("Argomento :"), txtArgomento, Frame2), 1, 0);
+    g->addWidget(EtichettaDi(QStringLiteral("Argomento :"), txtArgomento, Frame2), 1, 0);
     g->addWidget(txtArgomento, 1, 1);
     g->addWidget(cmdCercaArg, 1, 2);
-    g->addWidget(etichetta(QStringLiteral("Mittente :"), txtMittente, Frame2), 2, 0);
+    g->addWidget(EtichettaDi(QStringLiteral("Mittente :"), txtMittente, Frame2), 2, 0);
     g->addWidget(txtMittente, 2, 1);
-    g->addWidget(etichetta(QStringLiteral("Data spedizione :"), txtDataSped, Frame2), 2, 3);
+    g->addWidget(EtichettaDi(QStringLiteral("Data spedizione :"), txtDataSped, Frame2), 2, 3);
     g->addWidget(txtDataSped, 2, 4);
-    g->addWidget(etichetta(QStringLiteral("Destinatario :"), txtDest, Frame2), 3, 0);
+    g->addWidget(EtichettaDi(QStringLiteral("Destinatario :"), txtDest, Frame2), 3, 0);
     g->addWidget(txtDest, 3, 1);
-    g->addWidget(etichetta(QStringLiteral("Data ricezione :"), txtDataRic, Frame2), 3, 3);
+    g->addWidget(EtichettaDi(QStringLiteral("Data ricezione :"), txtDataRic, Frame2), 3, 3);
     g->addWidget(txtDataRic, 3, 4);
-    g->addWidget(etichetta(QStringLiteral("Ulteriore Descrizione :"), txtNote, Frame2), 4, 0);
+    g->addWidget(EtichettaDi(QStringLiteral("Ulteriore Descrizione :"), txtNote, Frame2), 4, 0);
     g->addWidget(txtNote, 4, 1, 1, 4);
     g->setColumnStretch(1, 2);
     g->setColumnStretch(4, 1);
 
     fraContatti = new QGroupBox(QStringLiteral("Contatti"), this);
     fraContatti->setObjectName(QStringLiteral("fraContatti"));
-    txtCodCli = casella(QStringLiteral("txtCodCli"), LarghezzaColonna::Codice, fraContatti);
-    txtRagSoc = casella(QStringLiteral("txtRagSoc"), LarghezzaColonna::RagSoc, fraContatti);
-    txtContact = casella(QStringLiteral("txtContact"), LarghezzaColonna::Contatto, fraContatti);
-    txtEmail = casella(QStringLiteral("txtEmail"), LarghezzaColonna::Email, fraContatti);
-    txtCasa = casella(QStringLiteral("txtCasa"), LarghezzaColonna::Telefono, fraContatti);
-    txtUfficio = casella(QStringLiteral("txtUfficio"), LarghezzaColonna::Telefono, fraContatti);
-    txtCell = casella(QStringLiteral("txtCell"), LarghezzaColonna::Telefono, fraContatti);
-    txtFax = casella(QStringLiteral("txtFax"), LarghezzaColonna::Telefono, fraContatti);
+    txtCodCli = CasellaNominata(QStringLiteral("txtCodCli"), fraContatti, LarghezzaColonna::Codice);
+    txtRagSoc = CasellaNominata(QStringLiteral("txtRagSoc"), fraContatti, LarghezzaColonna::RagSoc);
+    txtContact = CasellaNominata(QStringLiteral("txtContact"), fraContatti, LarghezzaColonna::Contatto);
+    txtEmail = CasellaNominata(QStringLiteral("txtEmail"), fraContatti, LarghezzaColonna::Email);
+    txtCasa = CasellaNominata(QStringLiteral("txtCasa"), fraContatti, LarghezzaColonna::Telefono);
+    txtUfficio = CasellaNominata(QStringLiteral("txtUfficio"), fraContatti, LarghezzaColonna::Telefono);
+    txtCell = CasellaNominata(QStringLiteral("txtCell"), fraContatti, LarghezzaColonna::Telefono);
+    txtFax = CasellaNominata(QStringLiteral("txtFax"), fraContatti, LarghezzaColonna::Telefono);
     cmdCercaContatto = pulsanteCerca(QStringLiteral("cmdCercaContatto"), QStringLiteral("Cerca contatto"), fraContatti);
-    cmdEmail = pulsante(QStringLiteral("cmdEmail"), QString(), fraContatti);
+    cmdEmail = PulsanteNominato(QStringLiteral("cmdEmail"), QString(), fraContatti);
     cmdEmail->setIcon(QIcon::fromTheme(QStringLiteral("mail-send"), style()->standardIcon(QStyle::SP_ArrowForward)));
     cmdEmail->setToolTip(QStringLiteral("Invio e-mail"));
     cmdEmail->setAccessibleName(cmdEmail->toolTip());
@@ -170,7 +147,7 @@ FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString 
     const QList<QLineEdit *> caselleContatti = {txtRagSoc, txtEmail, txtCodCli, txtContact,
                                                 txtCasa,   txtUfficio, txtCell, txtFax};
     for (int i = 0; i < testiContatti.size(); ++i) {
-        QLabel *l = etichetta(testiContatti.at(i), caselleContatti.at(i), fraContatti);
+        QLabel *l = EtichettaDi(testiContatti.at(i), caselleContatti.at(i), fraContatti);
         l->setObjectName(QStringLiteral("lblContatti_%1").arg(11 + i));
         lblContatti.append(l);
     }

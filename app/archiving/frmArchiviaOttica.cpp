@@ -2,6 +2,7 @@
 
 #include "ApriDocumentoConAvviso.h"
 #include "CasellaData.h"
+#include "ControlliArchiviazione.h"
 #include "Errore.h"
 #include "FileArchiviati.h"
 #include "GuidaContestuale.h"
@@ -25,22 +26,6 @@
 
 namespace
 {
-QLineEdit *Casella(const QString &nome, QWidget *parent)
-{
-    auto *c = new QLineEdit(parent);
-    c->setObjectName(nome);
-    return c;
-}
-
-QLabel *Etichetta(const QString &testo, QLineEdit *casella, QWidget *parent)
-{
-    auto *l = new QLabel(testo, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setBuddy(casella);
-    casella->setAccessibleName(testo);
-    return l;
-}
-
 // Read as a number the way the user writes one ("12", "12,5", "-3").
 bool Numerico(const QString &testo)
 {
@@ -65,23 +50,23 @@ frmArchiviaOttica::frmArchiviaOttica(QWidget *parent)
     txtArgomento->setReadOnly(false);
 
     // Kept on screen only: nothing reads or stores them.
-    txtNrBordero = Casella(QStringLiteral("txtNrBorderò"), Frame2);
-    txtRifMitt = Casella(QStringLiteral("txtRifMitt"), Frame2);
-    txtDataBordero = Casella(QStringLiteral("txtDataBorderò"), Frame2);
-    txtDataRifMitt = Casella(QStringLiteral("txtDataRifMitt"), Frame2);
+    txtNrBordero = CasellaNominata(QStringLiteral("txtNrBorderò"), Frame2);
+    txtRifMitt = CasellaNominata(QStringLiteral("txtRifMitt"), Frame2);
+    txtDataBordero = CasellaNominata(QStringLiteral("txtDataBorderò"), Frame2);
+    txtDataRifMitt = CasellaNominata(QStringLiteral("txtDataRifMitt"), Frame2);
     for (QLineEdit *data : {txtDataBordero, txtDataRifMitt}) {
         data->setInputMask(QStringLiteral("99/99/9999;_"));
         data->setMaximumWidth(data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     }
     QGridLayout *g = grigliaDescrizione();
     const int riga = g->rowCount();
-    g->addWidget(Etichetta(QStringLiteral("Nr. Borderò :"), txtNrBordero, Frame2), riga, 0);
+    g->addWidget(EtichettaDi(QStringLiteral("Nr. Borderò :"), txtNrBordero, Frame2), riga, 0);
     g->addWidget(txtNrBordero, riga, 1);
-    g->addWidget(Etichetta(QStringLiteral("Data Borderò :"), txtDataBordero, Frame2), riga, 3);
+    g->addWidget(EtichettaDi(QStringLiteral("Data Borderò :"), txtDataBordero, Frame2), riga, 3);
     g->addWidget(txtDataBordero, riga, 4);
-    g->addWidget(Etichetta(QStringLiteral("Rif. Mittente :"), txtRifMitt, Frame2), riga + 1, 0);
+    g->addWidget(EtichettaDi(QStringLiteral("Rif. Mittente :"), txtRifMitt, Frame2), riga + 1, 0);
     g->addWidget(txtRifMitt, riga + 1, 1);
-    g->addWidget(Etichetta(QStringLiteral("Data Rif. Mitt. :"), txtDataRifMitt, Frame2), riga + 1, 3);
+    g->addWidget(EtichettaDi(QStringLiteral("Data Rif. Mitt. :"), txtDataRifMitt, Frame2), riga + 1, 3);
     g->addWidget(txtDataRifMitt, riga + 1, 4);
     // In the tab order where they stand: after the description, before the contacts.
     QWidget *precedente = txtNote;

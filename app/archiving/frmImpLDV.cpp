@@ -3,6 +3,7 @@
 #include "ArchiviazioneTrasporti.h"
 #include "CasellaData.h"
 #include "Connessione.h"
+#include "ControlliArchiviazione.h"
 #include "DocumentiScanner.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
@@ -36,13 +37,6 @@
 namespace
 {
 const QString SuggerimentoListe = QStringLiteral("Per l'anteprima click tasto destro su icona documento");
-
-QPushButton *Pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QLatin1String(nome));
-    return p;
-}
 
 QListWidgetItem *Trova(QListWidget *lista, const QString &chiave)
 {
@@ -119,21 +113,21 @@ frmImpLDV::frmImpLDV(QWidget *parent)
     auto *lblSelezionati = new QLabel(QStringLiteral("Documenti &selezionati"), this);
     lblSelezionati->setBuddy(listaArchivio);
 
-    cmdSeleziona = Pulsante(this, "cmdSeleziona", QString());
+    cmdSeleziona = PulsanteNominato(QStringLiteral("cmdSeleziona"), QString(), this);
     cmdSeleziona->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     cmdSeleziona->setAccessibleName(QStringLiteral("Seleziona"));
     cmdSeleziona->setToolTip(QStringLiteral("Seleziona"));
-    cmdRimuovi = Pulsante(this, "cmdRimuovi", QString());
+    cmdRimuovi = PulsanteNominato(QStringLiteral("cmdRimuovi"), QString(), this);
     cmdRimuovi->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     cmdRimuovi->setAccessibleName(QStringLiteral("Rimuovi"));
     cmdRimuovi->setToolTip(QStringLiteral("Rimuovi"));
-    cmdAnteprima0 = Pulsante(this, "cmdAnteprima_0", QStringLiteral("Anteprima"));
+    cmdAnteprima0 = PulsanteNominato(QStringLiteral("cmdAnteprima_0"), QStringLiteral("Anteprima"), this);
     cmdAnteprima0->setAccessibleName(QStringLiteral("Anteprima documenti disponibili"));
-    cmdAnteprima1 = Pulsante(this, "cmdAnteprima_1", QStringLiteral("Anteprima"));
+    cmdAnteprima1 = PulsanteNominato(QStringLiteral("cmdAnteprima_1"), QStringLiteral("Anteprima"), this);
     cmdAnteprima1->setAccessibleName(QStringLiteral("Anteprima documenti selezionati"));
-    cmdAltriDoc = Pulsante(this, "cmdAltriDoc", QStringLiteral("cerca altri pdf"));
-    cmdArchivia = Pulsante(this, "cmdArchivia", QStringLiteral("&Archivia"));
-    cmdEsci = Pulsante(this, "cmdEsci", QStringLiteral("Esci"));
+    cmdAltriDoc = PulsanteNominato(QStringLiteral("cmdAltriDoc"), QStringLiteral("cerca altri pdf"), this);
+    cmdArchivia = PulsanteNominato(QStringLiteral("cmdArchivia"), QStringLiteral("&Archivia"), this);
+    cmdEsci = PulsanteNominato(QStringLiteral("cmdEsci"), QStringLiteral("Esci"), this);
 
     m_documento = new QPdfDocument(this);
     auto *fraAnteprima = new QGroupBox(QStringLiteral("Anteprima documento"), this);

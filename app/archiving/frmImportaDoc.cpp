@@ -1,6 +1,7 @@
 #include "frmImportaDoc.h"
 
 #include "ApriDocumentoConAvviso.h"
+#include "ControlliArchiviazione.h"
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
 #include "Percorsi.h"
@@ -24,16 +25,6 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-namespace
-{
-QPushButton *pulsante(const QString &nome, const QString &testo, QWidget *parent)
-{
-    auto *p = new QPushButton(testo, parent);
-    p->setObjectName(nome);
-    return p;
-}
-} // namespace
-
 frmImportaDoc::frmImportaDoc(QWidget *parent)
     : QWidget(parent)
 {
@@ -48,7 +39,7 @@ frmImportaDoc::frmImportaDoc(QWidget *parent)
     txtPercorsoCartella->setObjectName(QStringLiteral("txtPercorsoCartella"));
     auto *etichetta = new QLabel(QStringLiteral("Percorso Cartella documenti :"), fraImposta);
     etichetta->setBuddy(txtPercorsoCartella);
-    cmdPercorsoCartella = pulsante(QStringLiteral("cmdPercorsoCartella"), QStringLiteral("S&foglia"), fraImposta);
+    cmdPercorsoCartella = PulsanteNominato(QStringLiteral("cmdPercorsoCartella"), QStringLiteral("S&foglia"), fraImposta);
     auto *riga = new QHBoxLayout(fraImposta);
     riga->addWidget(etichetta);
     riga->addWidget(txtPercorsoCartella, 1);
@@ -65,12 +56,12 @@ frmImportaDoc::frmImportaDoc(QWidget *parent)
     prgImportazione->setAccessibleName(QStringLiteral("Avanzamento dell'importazione"));
     lblAvanzamento->setAccessibleName(QStringLiteral("File elaborati"));
     lblFileCorrente->setAccessibleName(QStringLiteral("File in elaborazione"));
-    cmdInterrompi = pulsante(QStringLiteral("cmdInterrompi"), QStringLiteral("Interrompi"), this);
+    cmdInterrompi = PulsanteNominato(QStringLiteral("cmdInterrompi"), QStringLiteral("Interrompi"), this);
     for (QWidget *w : std::initializer_list<QWidget *>{lblAvanzamento, lblFileCorrente, prgImportazione, cmdInterrompi})
         w->hide();
 
-    cmdImporta = pulsante(QStringLiteral("cmdImporta"), QStringLiteral("&Importa"), this);
-    cmdEsci = pulsante(QStringLiteral("cmdEsci"), QStringLiteral("Esci"), this);
+    cmdImporta = PulsanteNominato(QStringLiteral("cmdImporta"), QStringLiteral("&Importa"), this);
+    cmdEsci = PulsanteNominato(QStringLiteral("cmdEsci"), QStringLiteral("Esci"), this);
     auto *comandi = new QHBoxLayout;
     comandi->addStretch();
     comandi->addWidget(cmdInterrompi);
