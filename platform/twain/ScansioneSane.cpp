@@ -6,7 +6,6 @@
 
 #include <sane/saneopts.h>
 
-#include <cmath>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -36,12 +35,13 @@ int EsitoDaStato(SANE_Status stato)
 ScansioneSane::ScansioneSane(LibreriaSane &sane)
     : m_sane(sane)
 {
+    m_orologio.start();
 }
 
 ScansioneSane::~ScansioneSane()
 {
     if (m_handle) {
-        m_sane.cancel(m_handle);
+        Cancella();
         m_sane.close(m_handle);
     }
 }
@@ -257,6 +257,8 @@ int ScansioneSane::Acquisisci(QImage &immagine)
     ImmagineSane composta;
     QByteArray blocco(1 << 16, Qt::Uninitialized);
     for (;;) {
+        m_datiArrivati = false;
+        m_avvio = m_orologio.elapsed();
         if (m_annullata)
             return TWAIN_ANNULLATO;
         SANE_Status stato = m_sane.start(m_handle);
@@ -275,11 +277,11 @@ int ScansioneSane::Acquisisci(QImage &immagine)
             if (stato == SANE_STATUS_EOF)
                 break;
             if (stato != SANE_STATUS_GOOD) {
-                // Some drivers end their reader thread the hard way on
-                // cancel; let it get past its start-up before that.
-                QThread::msleep(100);
+                Cancella();
                 return m_annullata ? TWAIN_ANNULLATO : EsitoDaStato(stato);
             }
+            if (letti > 0)
+                m_datiArrivati = true;
             dati.append(blocco.constData(), letti);
             if (attesi > 0)
                 m_avanzamento = int(std::min<qint64>(99, dati.size() * 100 / attesi));
@@ -291,7 +293,7 @@ int ScansioneSane::Acquisisci(QImage &immagine)
         if (p.last_frame)
             break;
     }
-    m_sane.cancel(m_handle);
+    Cancella();
     immagine = composta.Immagine();
     if (immagine.isNull())
         return TWAIN_IMMAGINE_INCOMPLETA;
@@ -305,5 +307,22 @@ void ScansioneSane::Annulla()
 {
     m_annullata = true;
     if (m_handle)
+        Cancella();
+}
+
+// Once per scan. Some drivers end their reader thread asynchronously on
+// cancel; one ended inside its start-up allocation leaves the allocator
+// locked and the whole program hangs. So a cancel soon after sane_start,
+// before any data, waits for the reader to get past its start-up.
+void ScansioneSane::Cancella()
+{
+    constexpr qint64 avvioLettore = 300;
+    const qint64 avvio = m_avvio;
+    if (avvio >= 0 && !m_datiArrivati) {
+        const qint64 attesa = avvio + avvioLettore - m_orologio.elapsed();
+        if (attesa > 0)
+            QThread::msleep(attesa);
+    }
+    if (!m_cancellata.exchange(true))
         m_sane.cancel(m_handle);
 }

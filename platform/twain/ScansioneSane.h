@@ -3,6 +3,7 @@
 #include "LibreriaSane.h"
 #include "Twain.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <atomic>
@@ -35,11 +36,17 @@ private:
     bool ImpostaTesto(const char *nome, const QString &valore);
     bool ImpostaNumero(const char *nome, double valore);
     QStringList Valori(const char *nome) const;
+    void Cancella();
 
     LibreriaSane &m_sane;
     SANE_Handle m_handle = nullptr;
     std::atomic<int> m_avanzamento{-1};
     std::atomic<bool> m_annullata{false};
+    std::atomic<bool> m_cancellata{false};
+    // Of the last sane_start: when it was called (-1: never) and whether data has come in since.
+    std::atomic<qint64> m_avvio{-1};
+    std::atomic<bool> m_datiArrivati{false};
+    QElapsedTimer m_orologio;
     bool m_convertiInBiancoNero = false;
 };
 
