@@ -67,36 +67,29 @@ frmImpLDV::frmImpLDV(QWidget *parent)
     auto *fraEstremi = new QGroupBox(QStringLiteral("Estremi documenti"), this);
     fraEstremi->setObjectName(QStringLiteral("fraEstremi"));
     auto *griglia = new QGridLayout(fraEstremi);
-    const auto casella = [&](QWidget *w, const QString &etichetta, const QString &accessibile, int riga, int colonna) {
-        auto *l = new QLabel(etichetta, fraEstremi);
-        l->setBuddy(w);
-        w->setAccessibleName(accessibile);
-        griglia->addWidget(l, riga, colonna);
+    const auto casella = [&](QWidget *w, const QString &etichetta, int riga, int colonna) {
+        // The label without its " :" is what a screen reader says.
+        w->setAccessibleName(etichetta.chopped(2));
+        griglia->addWidget(EtichettaDi(etichetta, w, fraEstremi), riga, colonna);
         griglia->addWidget(w, riga, colonna + 1);
     };
-    txtNumBD = new QLineEdit(fraEstremi);
-    txtNumBD->setObjectName(QStringLiteral("txtNumBD"));
-    txtNumBD->setMaxLength(50);
+    txtNumBD = CasellaNominata(QStringLiteral("txtNumBD"), fraEstremi, 50);
     txtDataBD = new CasellaData(QStringLiteral("txtDataBD"),
                                 QStringLiteral("Controllare l'inserimento della data del borderò."), fraEstremi);
-    txtNumBolla = new QLineEdit(fraEstremi);
-    txtNumBolla->setObjectName(QStringLiteral("txtNumBolla"));
-    txtNumBolla->setMaxLength(50);
+    txtNumBolla = CasellaNominata(QStringLiteral("txtNumBolla"), fraEstremi, 50);
     txtDataBolla = new CasellaData(QStringLiteral("txtDataBolla"),
                                    QStringLiteral("Controllare l'inserimento della data della lettera di vettura."),
                                    fraEstremi);
-    txtRifMitt = new QLineEdit(fraEstremi);
-    txtRifMitt->setObjectName(QStringLiteral("txtRifMitt"));
-    txtRifMitt->setMaxLength(50);
+    txtRifMitt = CasellaNominata(QStringLiteral("txtRifMitt"), fraEstremi, 50);
     txtDataRifMitt = new CasellaData(QStringLiteral("txtDataRifMitt"),
                                      QStringLiteral("Controllare l'inserimento della data riferimento mittente."),
                                      fraEstremi);
-    casella(txtNumBD, QStringLiteral("Numero &Borderò :"), QStringLiteral("Numero Borderò"), 0, 0);
-    casella(txtDataBD, QStringLiteral("&Data borderò :"), QStringLiteral("Data borderò"), 0, 2);
-    casella(txtNumBolla, QStringLiteral("&Numero LDV :"), QStringLiteral("Numero LDV"), 1, 0);
-    casella(txtDataBolla, QStringLiteral("Data &LDV :"), QStringLiteral("Data LDV"), 1, 2);
-    casella(txtRifMitt, QStringLiteral("&Rif. Mittente :"), QStringLiteral("Rif. Mittente"), 2, 0);
-    casella(txtDataRifMitt, QStringLiteral("Data Rif. &Mitt. :"), QStringLiteral("Data Rif. Mitt."), 2, 2);
+    casella(txtNumBD, QStringLiteral("Numero Borderò :"), 0, 0);
+    casella(txtDataBD, QStringLiteral("Data borderò :"), 0, 2);
+    casella(txtNumBolla, QStringLiteral("Numero LDV :"), 1, 0);
+    casella(txtDataBolla, QStringLiteral("Data LDV :"), 1, 2);
+    casella(txtRifMitt, QStringLiteral("Rif. Mittente :"), 2, 0);
+    casella(txtDataRifMitt, QStringLiteral("Data Rif. Mitt. :"), 2, 2);
 
     const auto lista = [this](const char *nome, const QString &accessibile) {
         auto *l = new QListWidget(this);
@@ -108,9 +101,9 @@ frmImpLDV::frmImpLDV(QWidget *parent)
     };
     ListaDoc = lista("ListaDoc", QStringLiteral("Documenti disponibili"));
     listaArchivio = lista("listaArchivio", QStringLiteral("Documenti selezionati"));
-    auto *lblDisponibili = new QLabel(QStringLiteral("Documenti &disponibili"), this);
+    auto *lblDisponibili = new QLabel(QStringLiteral("Documenti disponibili"), this);
     lblDisponibili->setBuddy(ListaDoc);
-    auto *lblSelezionati = new QLabel(QStringLiteral("Documenti &selezionati"), this);
+    auto *lblSelezionati = new QLabel(QStringLiteral("Documenti selezionati"), this);
     lblSelezionati->setBuddy(listaArchivio);
 
     cmdSeleziona = PulsanteNominato(QStringLiteral("cmdSeleziona"), QString(), this);
