@@ -1,10 +1,12 @@
 #include "FileArchiviati.h"
 
 #include "Connessione.h"
+#include "Errore.h"
 #include "Percorsi.h"
 #include "StringaConnessione.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -33,4 +35,17 @@ bool RiferitoDaUnaRiga(const QString &percorsoDatabase, const QString &cartellaA
             return true;
     }
     return false;
+}
+
+void EliminaNonArchiviati(const QStringList &file, const QString &percorsoDatabase, const QString &cartellaArchivio)
+{
+    for (const QString &percorso : file) {
+        try {
+            if (RiferitoDaUnaRiga(percorsoDatabase, cartellaArchivio, QFileInfo(percorso).fileName(), percorso))
+                continue;
+        } catch (const Errore &) {
+            continue;
+        }
+        QFile::remove(percorso);
+    }
 }

@@ -9,6 +9,7 @@
 #include "GuidaContestuale.h"
 #include "InviaMail.h"
 #include "Messaggi.h"
+#include "OrdineTabulazione.h"
 #include "Orologio.h"
 #include "RapportoArchiviazione.h"
 #include "RoutineComuni.h"
@@ -232,11 +233,7 @@ FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString 
     // code, the e-mail button after the address, Archivia and Esci last.
     setTabOrder(txtCodCli, cmdCercaContatto);
     setTabOrder(txtEmail, cmdEmail);
-    QWidget *ultimo = previousInFocusChain();
-    while (ultimo != this && ultimo->focusPolicy() == Qt::NoFocus) // Qt orders focusable controls only
-        ultimo = ultimo->previousInFocusChain();
-    setTabOrder(ultimo, cmdArchivia);
-    setTabOrder(cmdArchivia, cmdEsci);
+    UltimiNellaTabulazione(this, {QStringLiteral("cmdArchivia"), QStringLiteral("cmdEsci")});
 
     AbilitaContatti();
     txtDataArch->ImpostaTesto(DataTesto(Oggi()));

@@ -84,8 +84,6 @@ frmArchiviaOttica::frmArchiviaOttica(QWidget *parent)
     DisabilitaContatti();
 }
 
-frmArchiviaOttica::~frmArchiviaOttica() = default;
-
 void frmArchiviaOttica::Visualizza(const QStringList &)
 {
 }
@@ -169,16 +167,7 @@ void frmArchiviaOttica::Esci()
 {
     // Only the scans this window received; a file that became an archived
     // document in the meantime stays.
-    const StatoCondiviso &stato = Stato();
-    for (const QString &pdf : std::as_const(m_pdfRicevuti)) {
-        try {
-            if (RiferitoDaUnaRiga(stato.PercorsoDatabase, stato.CartellaDocumenti, QFileInfo(pdf).fileName(), pdf))
-                continue;
-        } catch (const Errore &) {
-            continue;
-        }
-        QFile::remove(pdf);
-    }
+    EliminaNonArchiviati(m_pdfRicevuti, Stato().PercorsoDatabase, Stato().CartellaDocumenti);
     m_pdfRicevuti.clear();
     PercorsoDocumento.clear();
     m_daArchiviare = false;

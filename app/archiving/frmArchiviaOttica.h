@@ -14,7 +14,6 @@ class frmArchiviaOttica : public FinestraArchiviazione
 
 public:
     explicit frmArchiviaOttica(QWidget *parent = nullptr);
-    ~frmArchiviaOttica() override;
 
     // The window files new documents only: nothing sets these.
     bool Modifica() const { return m_modifica; }

@@ -43,20 +43,6 @@ QHBoxLayout *PulsantiRicerca(QWidget *finestra, const QString &testoAnnulla, con
     return pulsanti;
 }
 
-void UltimiNellaTabulazione(QWidget *finestra, const QStringList &nomi)
-{
-    QWidget *precedente = finestra->previousInFocusChain();
-    while (precedente != finestra && precedente->focusPolicy() == Qt::NoFocus) // Qt orders focusable controls only
-        precedente = precedente->previousInFocusChain();
-    for (const QString &nome : nomi) {
-        QWidget *controllo = finestra->findChild<QWidget *>(nome);
-        if (!controllo || controllo == precedente)
-            continue;
-        QWidget::setTabOrder(precedente, controllo);
-        precedente = controllo;
-    }
-}
-
 QLineEdit *CasellaAnno(QWidget *genitore)
 {
     auto *anno = new QLineEdit(QString::number(Oggi().year()), genitore);

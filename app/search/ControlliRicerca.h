@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -20,10 +19,6 @@ QHBoxLayout *RigaEsci(QWidget *finestra, const QString &testo, const QString &no
 // "cmdCerca" (the default button, runs cerca) and "cmdAnnulla" (closes the
 // window), at the right of a row.
 QHBoxLayout *PulsantiRicerca(QWidget *finestra, const QString &testoAnnulla, const std::function<void()> &cerca);
-// Moves the named controls, in this order, to the end of the window's tab
-// order: the shared part of a window builds its buttons before the window's
-// own controls above them.
-void UltimiNellaTabulazione(QWidget *finestra, const QStringList &nomi);
 
 // The archiving-year box "txtAnno": the current year, four digits at most.
 QLineEdit *CasellaAnno(QWidget *genitore);

@@ -3,6 +3,7 @@
 #include "AperturaDocumento.h"
 #include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
+#include "OrdineTabulazione.h"
 #include "QueryPosta.h"
 #include "frmRead.h"
 

@@ -4,6 +4,7 @@
 #include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
+#include "OrdineTabulazione.h"
 #include "QueryPosta.h"
 #include "Twips.h"
 

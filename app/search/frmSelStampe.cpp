@@ -5,6 +5,7 @@
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
 #include "Messaggi.h"
+#include "OrdineTabulazione.h"
 #include "PrelievoDocumenti.h"
 #include "Selettori.h"
 
