@@ -3,6 +3,7 @@
 #include "ControlliRicerca.h"
 #include "Errore.h"
 #include "Messaggi.h"
+#include "OrdineTabulazione.h"
 #include "Orologio.h"
 #include "RegistroFinestre.h"
 #include "RiquadroPeriodo.h"
@@ -113,6 +114,7 @@ RicercaDocumenti::~RicercaDocumenti() = default;
 
 bool RicercaDocumenti::Carica()
 {
+    UltimiNellaTabulazione(this, {QStringLiteral("cmdCerca"), QStringLiteral("cmdAnnulla")});
     const QString database = Stato().PercorsoDatabase;
     if (database.isEmpty() || !QFileInfo(database).isFile()) {
         MostraMessaggio(QStringLiteral("Una o più impostazioni del programma assenti, controllare le impostazioni del "

@@ -33,9 +33,11 @@ public:
 protected:
     RicercaDocumenti(FinestraDocumenti finestra, QWidget *parent);
 
-    // The database check, the mode and the type box; False (the user told,
-    // the window closing at its first show) when the archive cannot be read,
-    // else the window goes to the top-left corner at its first show.
+    // Called at the end of each window's constructor: the buttons go last in
+    // the tab order, then the database check, the mode and the type box;
+    // False (the user told, the window closing at its first show) when the
+    // archive cannot be read, else the window goes to the top-left corner at
+    // its first show.
     bool Carica();
     // Where each window puts its own controls, above the buttons.
     QVBoxLayout *ZonaPropria() const { return m_zonaPropria; }

@@ -5,6 +5,7 @@
 #include "Errore.h"
 #include "ListaReport.h"
 #include "Messaggi.h"
+#include "OrdineTabulazione.h"
 #include "Percorsi.h"
 #include "QueryPosta.h"
 #include "Recordset.h"
@@ -142,6 +143,13 @@ int RicercaPosta::Operazione() const
             return i;
     }
     return 0;
+}
+
+void RicercaPosta::Avvia()
+{
+    UltimiNellaTabulazione(this, {QStringLiteral("cmdAnnulla")});
+    AbilitaFiltro(false);
+    CaricaLista({});
 }
 
 void RicercaPosta::AbilitaFiltro(bool acceso)

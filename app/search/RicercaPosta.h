@@ -47,6 +47,9 @@ public:
 protected:
     RicercaPosta(const Testi &testi, QWidget *parent);
 
+    // Called at the end of each window's constructor: Esci goes last in the
+    // tab order, the filter is off and the list holds the default rows.
+    void Avvia();
     // Refills the list; an empty statement gives the default list.
     void CaricaLista(const Interrogazione &query);
     // The filter frame's own layout, for controls above the value box.

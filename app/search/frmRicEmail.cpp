@@ -3,7 +3,6 @@
 #include "AperturaDocumento.h"
 #include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
-#include "OrdineTabulazione.h"
 #include "QueryPosta.h"
 #include "frmRead.h"
 
@@ -28,10 +27,8 @@ frmRicEmail::frmRicEmail(QWidget *parent)
     riga->addWidget(leggi);
     riga->addStretch();
     ZonaPropria()->addLayout(riga);
-    UltimiNellaTabulazione(this, {QStringLiteral("cmdAnnulla")});
 
-    AbilitaFiltro(false);
-    CaricaLista({});
+    Avvia();
 }
 
 Interrogazione frmRicEmail::QueryPredefinita() const

@@ -4,7 +4,6 @@
 #include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
-#include "OrdineTabulazione.h"
 #include "QueryPosta.h"
 #include "Twips.h"
 
@@ -69,10 +68,8 @@ frmRicTrasporti::frmRicTrasporti(QWidget *parent)
         setTabOrder(precedente, o);
         precedente = o;
     }
-    UltimiNellaTabulazione(this, {QStringLiteral("cmdAnnulla")});
 
-    AbilitaFiltro(false);
-    CaricaLista({});
+    Avvia();
 }
 
 bool frmRicTrasporti::AnteprimaVisibile() const

@@ -3,7 +3,6 @@
 #include "AperturaDocumento.h"
 #include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
-#include "OrdineTabulazione.h"
 #include "frmMenuZoziror.h"
 
 #include <QGroupBox>
@@ -30,7 +29,6 @@ frmRistampa::frmRistampa(QWidget *parent)
     righe->addWidget(m_visualizzazione);
     righe->addWidget(invio);
     ZonaPropria()->addWidget(operazione);
-    UltimiNellaTabulazione(this, {QStringLiteral("cmdCerca"), QStringLiteral("cmdAnnulla")});
 
     Carica();
 }

@@ -5,7 +5,6 @@
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
 #include "Messaggi.h"
-#include "OrdineTabulazione.h"
 #include "PrelievoDocumenti.h"
 #include "Selettori.h"
 
@@ -50,7 +49,6 @@ frmSelStampe::frmSelStampe(QWidget *parent)
     riga->addWidget(sfoglia);
     ZonaPropria()->addWidget(etichetta);
     ZonaPropria()->addLayout(riga);
-    UltimiNellaTabulazione(this, {QStringLiteral("cmdCerca"), QStringLiteral("cmdAnnulla")});
 
     if (Carica())
         m_percorso->setText(LeggiIni(Percorsi, CartellaLocale));
