@@ -133,11 +133,8 @@ void frmRicerca::CaricaCmbTipo()
     try {
         valori = CaricaElenco(m_ricerca, CostruisciStringaConnessioneSicura(Stato().PercorsoDatabase));
     } catch (const Errore &e) {
-        // The message's loop may close the window.
-        const QPointer<frmRicerca> viva(this);
+        // Only the constructor gets here: nothing can close the window yet.
         MostraMessaggio(e.Testo(), Icona::Critica);
-        if (!viva)
-            return;
     }
     if (!valori.isEmpty()) {
         m_elenco->addItem(QLatin1String(ValoreTutti));

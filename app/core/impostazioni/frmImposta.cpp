@@ -266,7 +266,6 @@ void frmImposta::carica()
     m_optEmail->button(v.TipoEmail)->setChecked(true);
     m_txtCartScanner->setText(v.CartellaDocScanner);
     MostraProtocollo();
-    // Last: the message's loop may close the window.
     if (!errore.isEmpty())
         MostraMessaggio(errore, Icona::Critica);
 }

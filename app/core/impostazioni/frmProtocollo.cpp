@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,11 +102,8 @@ void frmProtocollo::CaricaProtocollo()
             return;
         }
     } catch (const Errore &e) {
-        // The message's loop may close the window.
-        const QPointer<frmProtocollo> viva(this);
+        // Only the constructor gets here: nothing can close the window yet.
         MostraMessaggio(e.Testo(), Icona::Critica);
-        if (!viva)
-            return;
     }
     m_txtAnno->setText(QString::number(Oggi().year()));
 }
