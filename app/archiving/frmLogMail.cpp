@@ -286,7 +286,7 @@ void frmLogMail::RecuperaMessaggi(bool tutti)
     } catch (const Errore &e) {
         SvuotaElenco();
         MsgCnt->clear();
-        MostraMessaggio(e.Testo(), Icona::Critica);
+        MostraMessaggio(QString::number(e.Numero()) + QStringLiteral(": ") + e.Descrizione(), Icona::Nessuna);
         return;
     }
     MsgCnt->setText(QString::number(mapMess.MsgCount()) + QStringLiteral(" messaggi"));

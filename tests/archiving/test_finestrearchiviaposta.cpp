@@ -20,6 +20,7 @@
 #include <QPdfWriter>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +131,27 @@ private slots:
         QVERIFY(!archivia->isEnabled());
         QVERIFY(figlio<QAction>(f, "LogOn")->isEnabled());
         QCOMPARE(casella.impronta(), prima);
+    }
+
+    // The mailbox removed during the session: the fetch shows the error's
+    // number and description, with no icon, and the list is emptied.
+    void postaSparitaDuranteLaSessione()
+    {
+        CasellaDiProva casella(CasellaDiProva::Tipo::Maildir);
+        casella.aggiungi(MessaggioDiProva("Anna <a@example.com>", "Ordine", "testo"), false, 1141200000);
+        QVERIFY(ScriviIni(QStringLiteral("email"), QStringLiteral("Casella"), casella.posizione()));
+        QPointer<frmLogMail> f = RegistroFinestre::Apri<frmLogMail>(QStringLiteral("frmLogMail"));
+        figlio<QAction>(f, "LogOn")->trigger();
+        QCOMPARE(figlio<QTableWidget>(f, "grdMess")->rowCount(), 1);
+        QVERIFY(m_messaggi->messaggi().isEmpty());
+
+        QVERIFY(QDir(casella.posizione()).removeRecursively());
+        figlio<QAction>(f, "Tutti")->trigger();
+        QCOMPARE(m_messaggi->messaggi().size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+: \\S")).match(m_messaggi->ultimo().testo).hasMatch(),
+                 qPrintable(m_messaggi->ultimo().testo));
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Nessuna);
+        QCOMPARE(figlio<QTableWidget>(f, "grdMess")->rowCount(), 0);
     }
 
     void postaIlleggibileEAnnullata()
