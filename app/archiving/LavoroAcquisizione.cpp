@@ -99,6 +99,7 @@ void LavoroAcquisizione::PaginaConvertita(int pagina, const QString &jpeg)
 void LavoroAcquisizione::PaginaScartata(int pagina)
 {
     m_pagine.remove(pagina);
+    QFile::remove(PercorsoBitmap(pagina));
 }
 
 QString LavoroAcquisizione::BitmapDellaPagina(int pagina) const

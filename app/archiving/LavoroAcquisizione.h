@@ -38,8 +38,10 @@ public:
 
     // A file this opening is about to write (deleted at the end).
     void RegistraFile(const QString &percorso);
-    // Page n is converted (its JPEG) or is no longer (a failed retry).
+    // Page n is converted (its JPEG).
     void PaginaConvertita(int pagina, const QString &jpeg);
+    // Page n failed: it is no longer converted and its bitmap goes, so the
+    // next scan can take its number again.
     void PaginaScartata(int pagina);
     int PagineConvertite() const { return int(m_pagine.size()); }
     // The bitmap of page n, when this opening made it and it is still there.

@@ -9,7 +9,6 @@
 #include "cConverti.h"
 
 #include <QAction>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -193,11 +192,6 @@ void frmAcquisizione::cmdAcquisisci_Click()
 
 bool frmAcquisizione::AcquisisciPagina()
 {
-    const QString messaggioNome = QStringLiteral("Bisogna assegnare un nome al documento pdf da scansionare");
-    if (txtImg->text().isEmpty()) {
-        MostraMessaggio(messaggioNome, Icona::Esclamativa);
-        return false;
-    }
     // The name is cut and checked once, before the first page: every page
     // and the PDF go under the same name.
     if (m_lavoro->PagineConvertite() == 0) {
@@ -286,7 +280,6 @@ void frmAcquisizione::PaginaFallita()
 {
     // The next scan takes the same page number again.
     m_lavoro->PaginaScartata(NumeroPagina);
-    QFile::remove(m_lavoro->PercorsoBitmap(NumeroPagina));
     --NumeroPagina;
     TotalePagine = NumeroPagina;
 }
