@@ -35,8 +35,7 @@ frmImportaDoc::frmImportaDoc(QWidget *parent)
 
     fraImposta = new QGroupBox(QStringLiteral("Cartella documenti da importare"), this);
     fraImposta->setObjectName(QStringLiteral("fraImposta"));
-    txtPercorsoCartella = new QLineEdit(fraImposta);
-    txtPercorsoCartella->setObjectName(QStringLiteral("txtPercorsoCartella"));
+    txtPercorsoCartella = CasellaNominata(QStringLiteral("txtPercorsoCartella"), fraImposta);
     auto *etichetta = new QLabel(QStringLiteral("Percorso Cartella documenti :"), fraImposta);
     etichetta->setBuddy(txtPercorsoCartella);
     cmdPercorsoCartella = PulsanteNominato(QStringLiteral("cmdPercorsoCartella"), QStringLiteral("S&foglia"), fraImposta);
