@@ -1,8 +1,9 @@
 #include "DialogoCasellaPosta.h"
 
+#include "Selettori.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,12 +43,12 @@ DialogoCasellaPosta::DialogoCasellaPosta(const QString &attuale, QWidget *parent
         return info.exists() ? info.absolutePath() : QDir::homePath();
     };
     connect(cmdCartella, &QPushButton::clicked, this, [this, iniziale] {
-        const QString scelta = QFileDialog::getExistingDirectory(this, QStringLiteral("Cartella Maildir"), iniziale());
+        const QString scelta = SelezionaCartella(this, QStringLiteral("Cartella Maildir"), iniziale());
         if (!scelta.isEmpty())
             txtCasella->setText(QDir::toNativeSeparators(scelta));
     });
     connect(cmdFile, &QPushButton::clicked, this, [this, iniziale] {
-        const QString scelta = QFileDialog::getOpenFileName(this, QStringLiteral("File mbox"), iniziale());
+        const QString scelta = SelezionaFile(this, QStringLiteral("File mbox"), QString(), iniziale());
         if (!scelta.isEmpty())
             txtCasella->setText(QDir::toNativeSeparators(scelta));
     });

@@ -63,11 +63,11 @@ void ImpostaSelettoreFile(SelettoreFile s)
     selettoreFile() = std::move(s);
 }
 
-QString SelezionaCartella(QWidget *proprietario, const QString &richiesta)
+QString SelezionaCartella(QWidget *proprietario, const QString &richiesta, const QString &cartellaIniziale)
 {
     if (selettoreCartella())
         return selettoreCartella()(richiesta);
-    QPointer<QFileDialog> dialogo = new QFileDialog(proprietario, richiesta);
+    QPointer<QFileDialog> dialogo = new QFileDialog(proprietario, richiesta, cartellaIniziale);
     dialogo->setFileMode(QFileDialog::Directory);
     dialogo->setOption(QFileDialog::ShowDirsOnly);
     dialogo->setGeometry(50, 50, 425, 400);

@@ -6,8 +6,10 @@
 
 class QWidget;
 
-// The folder picker: the chosen folder, "" when cancelled.
-QString SelezionaCartella(QWidget *proprietario, const QString &richiesta);
+// The folder picker: the chosen folder, "" when cancelled. It opens in
+// cartellaIniziale when given.
+QString SelezionaCartella(QWidget *proprietario, const QString &richiesta,
+                          const QString &cartellaIniziale = QString());
 // The file picker: the chosen file, "" when cancelled. It opens in
 // cartellaIniziale (a folder or a file to preselect) when given.
 QString SelezionaFile(QWidget *proprietario, const QString &titolo, const QString &filtro = QString(),
