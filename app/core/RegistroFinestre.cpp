@@ -1,5 +1,6 @@
 #include "RegistroFinestre.h"
 
+#include "AzioneSuEvento.h"
 #include "Twips.h"
 
 #include <QEvent>
@@ -37,31 +38,6 @@ void collocaCornice(QWidget *finestra, int margineTwips)
         cornice->move(margine, margine);
     }
 }
-
-// Waits for the window's first show, places its frame, and goes.
-class PrimaApertura : public QObject
-{
-public:
-    PrimaApertura(QWidget *finestra, int margineTwips)
-        : QObject(finestra)
-        , m_margineTwips(margineTwips)
-    {
-        finestra->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::Show && oggetto == parent()) {
-            oggetto->removeEventFilter(this);
-            collocaCornice(static_cast<QWidget *>(oggetto), m_margineTwips);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    const int m_margineTwips;
-};
 } // namespace
 
 void RegistroFinestre::Registra(const QString &nome, Fabbrica fabbrica, Tipo tipo)
@@ -128,5 +104,7 @@ void RegistroFinestre::PortaInAltoASinistra(QWidget *finestra)
 
 void RegistroFinestre::InAltoASinistraAllaPrimaApertura(QWidget *finestra, int margineTwips)
 {
-    new PrimaApertura(finestra, margineTwips);
+    AzioneSuEvento(
+        finestra, QEvent::Show, [margineTwips](QWidget *f) { collocaCornice(f, margineTwips); },
+        Ripetizione::SoloLaPrima);
 }

@@ -1,5 +1,6 @@
 #include "frmMenuZoziror.h"
 
+#include "AzioneSuEvento.h"
 #include "BarraSelezione.h"
 #include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
@@ -73,25 +74,6 @@ void mostraMenu(QWidget *ricerca)
         RegistroFinestre::Apri(QLatin1String(NomeMenu));
     });
 }
-
-// Brings the menu back when the search window it watches closes; the search
-// windows never refuse to close.
-class RitornoAlMenu : public QObject
-{
-public:
-    explicit RitornoAlMenu(QWidget *ricerca)
-        : QObject(ricerca)
-    {
-        ricerca->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::Close && oggetto == parent())
-            mostraMenu(static_cast<QWidget *>(oggetto));
-        return false;
-    }
-};
 } // namespace
 
 frmMenuZoziror::frmMenuZoziror(QWidget *parent)
@@ -139,7 +121,9 @@ frmMenuZoziror::frmMenuZoziror(QWidget *parent)
 
 void frmMenuZoziror::Accompagna(QWidget *ricerca, MenuDurante menu)
 {
-    new RitornoAlMenu(ricerca);
+    // Brings the menu back when the search window closes; the search windows
+    // never refuse to close.
+    AzioneSuEvento(ricerca, QEvent::Close, mostraMenu);
     if (menu == MenuDurante::Visibile)
         return;
     ricercheAperte().append(ricerca);
