@@ -1,5 +1,6 @@
 #include "frmImpLDV.h"
 
+#include "AnteprimaPdf.h"
 #include "ArchiviazioneTrasporti.h"
 #include "CasellaData.h"
 #include "Connessione.h"
@@ -26,8 +27,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -122,21 +121,7 @@ frmImpLDV::frmImpLDV(QWidget *parent)
     cmdArchivia = PulsanteNominato(QStringLiteral("cmdArchivia"), QStringLiteral("&Archivia"), this);
     cmdEsci = PulsanteNominato(QStringLiteral("cmdEsci"), QStringLiteral("Esci"), this);
 
-    m_documento = new QPdfDocument(this);
-    auto *fraAnteprima = new QGroupBox(QStringLiteral("Anteprima documento"), this);
-    fraAnteprima->setObjectName(QStringLiteral("fraAnteprima"));
-    WebBrowser = new QPdfView(fraAnteprima);
-    WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
-    WebBrowser->setAccessibleName(QStringLiteral("Anteprima documento"));
-    WebBrowser->setDocument(m_documento);
-    WebBrowser->setPageMode(QPdfView::PageMode::MultiPage);
-    WebBrowser->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    // Always there: a page fitted to the width about as tall as the view would
-    // otherwise show and hide the bar for ever, each time changing the width.
-    WebBrowser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    WebBrowser->hide();
-    auto *layoutAnteprima = new QVBoxLayout(fraAnteprima);
-    layoutAnteprima->addWidget(WebBrowser);
+    fraAnteprima = new AnteprimaPdf(QStringLiteral("Anteprima documento"), this);
 
     auto *colonnaDisponibili = new QVBoxLayout;
     colonnaDisponibili->addWidget(lblDisponibili);
@@ -181,11 +166,11 @@ frmImpLDV::frmImpLDV(QWidget *parent)
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(ListaDoc, &QListWidget::itemClicked, this, [this](QListWidgetItem *voce) {
         m_cliccatoDoc = voce->data(RuoloChiave).toString();
-        FermaAnteprima();
+        fraAnteprima->Ferma();
     });
     connect(listaArchivio, &QListWidget::itemClicked, this, [this](QListWidgetItem *voce) {
         m_cliccatoArchivio = voce->data(RuoloChiave).toString();
-        FermaAnteprima();
+        fraAnteprima->Ferma();
     });
 
     m_cartellaScanner = LeggiIni(QStringLiteral("Percorsi"), QStringLiteral("CartellaDocScanner"));
@@ -226,7 +211,7 @@ void frmImpLDV::InizializzaForm(bool blnBordero)
     txtDataRifMitt->ImpostaTesto(QString());
     ListaDoc->clear();
     listaArchivio->clear();
-    FermaAnteprima();
+    fraAnteprima->Ferma();
     m_cliccatoDoc.clear();
     m_cliccatoArchivio.clear();
     const QPointer<frmImpLDV> io(this);
@@ -296,18 +281,10 @@ void frmImpLDV::Rimuovi()
     m_cliccatoArchivio.clear();
 }
 
-void frmImpLDV::FermaAnteprima()
-{
-    m_documento->close();
-    WebBrowser->hide();
-}
-
 void frmImpLDV::Anteprima(const QString &strDoc)
 {
-    m_documento->close();
-    const QPdfDocument::Error errore = m_documento->load(strDoc);
+    const QPdfDocument::Error errore = fraAnteprima->Mostra(strDoc);
     if (errore != QPdfDocument::Error::None) {
-        WebBrowser->hide();
         const QString motivo = errore == QPdfDocument::Error::FileNotFound ? QStringLiteral("file non trovato")
                                : errore == QPdfDocument::Error::InvalidFileFormat ? QStringLiteral("il file non è un pdf valido")
                                : errore == QPdfDocument::Error::IncorrectPassword ? QStringLiteral("il file è protetto da password")
@@ -316,9 +293,7 @@ void frmImpLDV::Anteprima(const QString &strDoc)
                             .arg(int(errore))
                             .arg(QDir::toNativeSeparators(strDoc), motivo),
                         Icona::Critica);
-        return;
     }
-    WebBrowser->show();
 }
 
 void frmImpLDV::ChiamaAnteprima(qint16 indice)
@@ -381,7 +356,7 @@ bool frmImpLDV::Archiviazione()
     QStringList documenti;
     for (int i = 0; i < listaArchivio->count(); ++i)
         documenti.append(listaArchivio->item(i)->data(RuoloChiave).toString());
-    FermaAnteprima();
+    fraAnteprima->Ferma();
     EsitoTrasporti esito;
     try {
         Connessione connessione(Stato().StringaConnessione);

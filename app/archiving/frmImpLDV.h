@@ -4,13 +4,12 @@
 
 #include <QWidget>
 
+class AnteprimaPdf;
 class CasellaData;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
-class QPdfDocument;
-class QPdfView;
 class QPushButton;
 
 // "Archiviazione documenti trasporti": the scanned transport documents of
@@ -39,7 +38,6 @@ private:
     void CaricaDocumenti();
     void Seleziona();
     void Rimuovi();
-    void FermaAnteprima();
     void Archivia();
     static QListWidgetItem *NuovaVoce(const QString &chiave, const QString &testo, bool disponibile);
 
@@ -52,8 +50,7 @@ private:
     CasellaData *txtDataRifMitt;
     QListWidget *ListaDoc;
     QListWidget *listaArchivio;
-    QPdfDocument *m_documento;
-    QPdfView *WebBrowser;
+    AnteprimaPdf *fraAnteprima;
     QPushButton *cmdSeleziona;
     QPushButton *cmdRimuovi;
     QPushButton *cmdAnteprima0;

@@ -1,5 +1,6 @@
 #include "frmRicTrasporti.h"
 
+#include "AnteprimaPdf.h"
 #include "AperturaDocumento.h"
 #include "ControlliRicerca.h"
 #include "GuidaContestuale.h"
@@ -8,10 +9,8 @@
 #include "Twips.h"
 
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPdfDocument>
 #include <QPdfView>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -39,28 +38,15 @@ frmRicTrasporti::frmRicTrasporti(QWidget *parent)
     m_valori.at(1)->setChecked(true);
     LayoutFiltro()->insertLayout(0, righe);
 
-    m_riquadroAnteprima = new QGroupBox(QStringLiteral("Anteprima"), this);
-    m_riquadroAnteprima->setObjectName(QStringLiteral("fraAnteprima"));
-    m_documento = new QPdfDocument(this);
-    WebBrowser = new QPdfView(m_riquadroAnteprima);
-    WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
-    WebBrowser->setAccessibleName(QStringLiteral("Anteprima"));
-    WebBrowser->setDocument(m_documento);
-    WebBrowser->setPageMode(QPdfView::PageMode::MultiPage);
-    WebBrowser->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    // Always there: a page fitted to the width about as tall as the view would
-    // otherwise show and hide the bar for ever, each time changing the width.
-    WebBrowser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fraAnteprima = new AnteprimaPdf(QStringLiteral("Anteprima"), this);
     // Beside the lists, its place kept while no document is shown: a preview
     // never squeezes the lists.
-    WebBrowser->setMinimumSize(Twips(6000, this), Twips(3600, this));
-    QSizePolicy politica = WebBrowser->sizePolicy();
+    QPdfView *vista = fraAnteprima->Vista();
+    vista->setMinimumSize(Twips(6000, this), Twips(3600, this));
+    QSizePolicy politica = vista->sizePolicy();
     politica.setRetainSizeWhenHidden(true);
-    WebBrowser->setSizePolicy(politica);
-    WebBrowser->hide();
-    auto *dentro = new QVBoxLayout(m_riquadroAnteprima);
-    dentro->addWidget(WebBrowser);
-    ZonaLaterale()->addWidget(m_riquadroAnteprima, 1);
+    vista->setSizePolicy(politica);
+    ZonaLaterale()->addWidget(fraAnteprima, 1);
 
     // The value options stand above the value box, Esci below everything.
     QWidget *precedente = findChild<QWidget *>(QStringLiteral("chkTutte"));
@@ -74,7 +60,7 @@ frmRicTrasporti::frmRicTrasporti(QWidget *parent)
 
 bool frmRicTrasporti::AnteprimaVisibile() const
 {
-    return WebBrowser->isVisibleTo(const_cast<frmRicTrasporti *>(this));
+    return fraAnteprima->Vista()->isVisibleTo(const_cast<frmRicTrasporti *>(this));
 }
 
 void frmRicTrasporti::AbilitaFiltro(bool acceso)
@@ -92,13 +78,7 @@ void frmRicTrasporti::AbilitaFiltro(bool acceso)
 
 void frmRicTrasporti::PrimaDelClic()
 {
-    FermaAnteprima();
-}
-
-void frmRicTrasporti::FermaAnteprima()
-{
-    WebBrowser->hide();
-    m_documento->close();
+    fraAnteprima->Ferma();
 }
 
 Interrogazione frmRicTrasporti::QueryPredefinita() const
@@ -119,11 +99,7 @@ void frmRicTrasporti::UsaDocumento(const QString &percorso, const QString &nome)
                             Operazione() == 1 ? OperazioneDocumento::InviaMail : OperazioneDocumento::Visualizza, this);
         return;
     }
-    if (m_documento->load(percorso) != QPdfDocument::Error::None) {
-        m_documento->close();
+    if (fraAnteprima->Mostra(percorso) != QPdfDocument::Error::None)
         MostraMessaggio(QStringLiteral("Anteprima non disponibile: %1 non è un documento PDF leggibile.").arg(nome),
                         Icona::Esclamativa);
-        return;
-    }
-    WebBrowser->show();
 }

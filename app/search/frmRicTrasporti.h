@@ -2,9 +2,7 @@
 
 #include "RicercaPosta.h"
 
-class QGroupBox;
-class QPdfDocument;
-class QPdfView;
+class AnteprimaPdf;
 class QRadioButton;
 
 // The transport search: transport batches by borderò, waybill or sender
@@ -28,11 +26,7 @@ protected:
     void PrimaDelClic() override;
 
 private:
-    void FermaAnteprima();
-
     QString m_filtro = QStringLiteral("1");
     QList<QRadioButton *> m_valori;
-    QGroupBox *m_riquadroAnteprima = nullptr;
-    QPdfDocument *m_documento = nullptr;
-    QPdfView *WebBrowser = nullptr;
+    AnteprimaPdf *fraAnteprima = nullptr;
 };
