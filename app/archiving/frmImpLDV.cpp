@@ -8,6 +8,7 @@
 #include "DocumentiScanner.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
+#include "Intestazione.h"
 #include "Messaggi.h"
 #include "RapportoArchiviazione.h"
 #include "RegistroFinestre.h"
@@ -56,12 +57,8 @@ frmImpLDV::frmImpLDV(QWidget *parent)
     ImpostaContestoGuida(this, 0);
     RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
 
-    lblBanner = new QLabel(QStringLiteral("  Archiviazione Documenti trasporti"), this);
-    lblBanner->setObjectName(QStringLiteral("lblBanner"));
-    QFont carattere = lblBanner->font();
-    carattere.setBold(true);
-    carattere.setPointSizeF(carattere.pointSizeF() * 1.4);
-    lblBanner->setFont(carattere);
+    lblBanner = Intestazione(QStringLiteral("  Archiviazione Documenti trasporti"), QStringLiteral("lblBanner"),
+                             this, 1.4);
 
     auto *fraEstremi = new QGroupBox(QStringLiteral("Estremi documenti"), this);
     fraEstremi->setObjectName(QStringLiteral("fraEstremi"));

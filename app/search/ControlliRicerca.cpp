@@ -1,5 +1,6 @@
 #include "ControlliRicerca.h"
 
+#include "Intestazione.h"
 #include "Orologio.h"
 #include "SuGiuAnno.h"
 
@@ -11,13 +12,7 @@
 
 QLabel *IntestazioneRicerca(const QString &testo, QWidget *finestra, qreal scala)
 {
-    auto *intestazione = new QLabel(testo, finestra);
-    intestazione->setObjectName(QStringLiteral("lblIntestazione"));
-    QFont f = intestazione->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * scala);
-    intestazione->setFont(f);
-    return intestazione;
+    return Intestazione(testo, QStringLiteral("lblIntestazione"), finestra, scala);
 }
 
 QHBoxLayout *RigaEsci(QWidget *finestra, const QString &testo, const QString &nome)
