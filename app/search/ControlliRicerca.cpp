@@ -4,10 +4,12 @@
 #include "Orologio.h"
 #include "SuGiuAnno.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 
 QLabel *IntestazioneRicerca(const QString &testo, QWidget *finestra, qreal scala)
@@ -56,4 +58,22 @@ QHBoxLayout *RigaAnno(QLineEdit *anno, QWidget *genitore)
     riga->addWidget(new SuGiuAnno(anno, genitore));
     riga->addStretch();
     return riga;
+}
+
+QList<QRadioButton *> GruppoOperazioni(QBoxLayout *colonna, QWidget *finestra, const QString &titolo,
+                                       const QStringList &testi)
+{
+    auto *gruppo = new QGroupBox(titolo, finestra);
+    gruppo->setObjectName(QStringLiteral("fraOperazione"));
+    auto *righe = new QHBoxLayout(gruppo);
+    QList<QRadioButton *> opzioni;
+    for (int i = 0; i < testi.size(); ++i) {
+        auto *o = new QRadioButton(testi.at(i), gruppo);
+        o->setObjectName(QStringLiteral("optOperazione_%1").arg(i));
+        righe->addWidget(o);
+        opzioni.append(o);
+    }
+    opzioni.constFirst()->setChecked(true);
+    colonna->addWidget(gruppo);
+    return opzioni;
 }

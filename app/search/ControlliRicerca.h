@@ -2,11 +2,15 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QBoxLayout;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 // Controls that the search windows build alike.
@@ -24,3 +28,8 @@ QHBoxLayout *PulsantiRicerca(QWidget *finestra, const QString &testoAnnulla, con
 QLineEdit *CasellaAnno(QWidget *genitore);
 // The year box with its up-down buttons, at the left of a row.
 QHBoxLayout *RigaAnno(QLineEdit *anno, QWidget *genitore);
+
+// The frame "fraOperazione" with one option "optOperazione_i" per text in a
+// row, the first one chosen, added to colonna.
+QList<QRadioButton *> GruppoOperazioni(QBoxLayout *colonna, QWidget *finestra, const QString &titolo,
+                                       const QStringList &testi);

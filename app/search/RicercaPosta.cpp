@@ -74,10 +74,7 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     connect(m_valore, &QLineEdit::returnPressed, cerca, &QPushButton::click);
     rigaAnno->addWidget(cerca);
     form->addRow(QStringLiteral("Anno Archiviazione :"), rigaAnno);
-    for (QLabel *etichetta : m_filtro->findChildren<QLabel *>()) {
-        if (etichetta->text() == QLatin1String("Anno Archiviazione :"))
-            etichetta->setBuddy(m_anno);
-    }
+    static_cast<QLabel *>(form->labelForField(rigaAnno))->setBuddy(m_anno);
     m_layoutFiltro->addLayout(form);
     colonna->addWidget(m_filtro);
 
@@ -101,18 +98,9 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     colonna->addWidget(titoloDocumenti);
     colonna->addWidget(m_allegati, 1);
 
-    auto *operazione = new QGroupBox(QString::fromUtf8(testi.operazione), this);
-    operazione->setObjectName(QStringLiteral("fraOperazione"));
-    auto *righe = new QHBoxLayout(operazione);
-    for (int i = 0; i < testi.operazioni.size(); ++i) {
-        auto *o = new QRadioButton(testi.operazioni.at(i), operazione);
-        o->setObjectName(QStringLiteral("optOperazione_%1").arg(i));
+    m_operazioni = GruppoOperazioni(colonna, this, QString::fromUtf8(testi.operazione), testi.operazioni);
+    for (QRadioButton *o : std::as_const(m_operazioni))
         connect(o, &QRadioButton::clicked, this, [this] { PrimaDelClic(); });
-        righe->addWidget(o);
-        m_operazioni.append(o);
-    }
-    m_operazioni.constFirst()->setChecked(true);
-    colonna->addWidget(operazione);
 
     m_zonaPropria = new QVBoxLayout;
     colonna->addLayout(m_zonaPropria);

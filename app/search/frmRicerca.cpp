@@ -50,15 +50,9 @@ frmRicerca::frmRicerca(Ricerca ricerca, QWidget *parent)
     colonna->addWidget(intestazione);
     costruisciCriteri(colonna);
 
-    auto *operazione = new QGroupBox(QStringLiteral("Seleziona Operazione"), this);
-    operazione->setObjectName(QStringLiteral("fraOperazione"));
-    m_visualizzazione = opzione(QStringLiteral("optOperazione"), 0, QStringLiteral("Visualizzazione"), operazione);
-    auto *invio = opzione(QStringLiteral("optOperazione"), 1, QStringLiteral("Invio Mail"), operazione);
-    m_visualizzazione->setChecked(true);
-    auto *righeOperazione = new QHBoxLayout(operazione);
-    righeOperazione->addWidget(m_visualizzazione);
-    righeOperazione->addWidget(invio);
-    colonna->addWidget(operazione);
+    m_visualizzazione = GruppoOperazioni(colonna, this, QStringLiteral("Seleziona Operazione"),
+                                         {QStringLiteral("Visualizzazione"), QStringLiteral("Invio Mail")})
+                            .constFirst();
 
     auto *pulsanti = PulsantiRicerca(this, QStringLiteral("Esci"), [this] { avviaRicerca(); });
     colonna->addStretch();

@@ -5,8 +5,6 @@
 #include "GuidaContestuale.h"
 #include "frmMenuZoziror.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -18,17 +16,9 @@ frmRistampa::frmRistampa(QWidget *parent)
     ImpostaContestoGuida(this, 2200);
     frmMenuZoziror::Accompagna(this, frmMenuZoziror::MenuDurante::Visibile);
 
-    auto *operazione = new QGroupBox(QStringLiteral("Seleziona Operazione"), this);
-    operazione->setObjectName(QStringLiteral("fraOperazione"));
-    m_visualizzazione = new QRadioButton(QStringLiteral("Visualizzazione"), operazione);
-    m_visualizzazione->setObjectName(QStringLiteral("optOperazione_0"));
-    auto *invio = new QRadioButton(QStringLiteral("Invio Mail"), operazione);
-    invio->setObjectName(QStringLiteral("optOperazione_1"));
-    m_visualizzazione->setChecked(true);
-    auto *righe = new QHBoxLayout(operazione);
-    righe->addWidget(m_visualizzazione);
-    righe->addWidget(invio);
-    ZonaPropria()->addWidget(operazione);
+    m_visualizzazione = GruppoOperazioni(ZonaPropria(), this, QStringLiteral("Seleziona Operazione"),
+                                         {QStringLiteral("Visualizzazione"), QStringLiteral("Invio Mail")})
+                            .constFirst();
 
     Carica();
 }
