@@ -1,14 +1,13 @@
 #include "AperturaDocumento.h"
 
 #include "ApriDocumento.h"
+#include "ApriDocumentoConAvviso.h"
 #include "InviaMail.h"
 #include "Messaggi.h"
 #include "Percorsi.h"
 #include "QueryRicerca.h"
 #include "StatoCondiviso.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 void ApriOInviaDocumento(const QString &stampa, const QString &cartella, OperazioneDocumento operazione,
@@ -25,19 +24,15 @@ void ApriOInviaDocumento(const QString &stampa, const QString &cartella, Operazi
                         Icona::Critica);
         return;
     }
-    const auto avvisa = [stampa](const QString &errore) {
-        MostraMessaggio(errore + QStringLiteral(", controllare il percorso della cartella di\narchiviazione del file: ")
-                            + stampa,
-                        Icona::Critica);
-    };
+    const QString coda =
+        QStringLiteral(", controllare il percorso della cartella di\narchiviazione del file: ") + stampa;
     if (operazione == OperazioneDocumento::Visualizza) {
-        const QString errore = ApriDocumento(percorso, finestra, avvisa);
-        if (!errore.isEmpty())
-            avvisa(errore);
+        ApriDocumentoConAvviso(percorso, finestra, coda);
         return;
     }
-    if (!QFileInfo(percorso).isFile()) {
-        avvisa(TestoErroreShell(QFileInfo(percorso).dir().exists() ? 2 : 3));
+    const QString rifiuto = ControllaDocumento(percorso, true);
+    if (!rifiuto.isEmpty()) {
+        MostraMessaggio(rifiuto + coda, Icona::Critica);
         return;
     }
     QStringList dati(8);

@@ -53,15 +53,24 @@ QString TestoErroreShell(int codice)
     }
 }
 
-QString ApriDocumento(const QString &percorso, QObject *contesto, std::function<void(const QString &)> seFallisce)
+QString ControllaDocumento(const QString &percorso, bool soloFile)
 {
     const QFileInfo fi(percorso);
     if (percorso.isEmpty() || !fi.dir().exists())
         return TestoErroreShell(PathNonTrovata);
-    if (!fi.exists())
+    if (soloFile ? !fi.isFile() : !fi.exists())
         return TestoErroreShell(FileNonTrovato);
     if (!fi.isReadable())
         return TestoErroreShell(AccessoNegato);
+    return {};
+}
+
+QString ApriDocumento(const QString &percorso, QObject *contesto, std::function<void(const QString &)> seFallisce)
+{
+    const QString rifiuto = ControllaDocumento(percorso);
+    if (!rifiuto.isEmpty())
+        return rifiuto;
+    const QFileInfo fi(percorso);
 
     // Absolute, so it never reads as an option.
     const bool avviato = AvviaStaccato(QStringLiteral("xdg-open"), {fi.absoluteFilePath()},

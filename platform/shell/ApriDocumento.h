@@ -16,5 +16,10 @@ class QObject;
 QString ApriDocumento(const QString &percorso, QObject *contesto = nullptr,
                       std::function<void(const QString &errore)> seFallisce = {});
 
+// What ApriDocumento checks before xdg-open: "" for a readable file or
+// folder (a folder counting as missing when soloFile), else the text of what
+// is wrong (no such folder or file, unreadable).
+QString ControllaDocumento(const QString &percorso, bool soloFile = false);
+
 // The error text for a shell error code below 33.
 QString TestoErroreShell(int codice);

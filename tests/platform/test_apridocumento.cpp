@@ -92,6 +92,9 @@ private slots:
         QCOMPARE(ApriDocumento(m_dir.filePath(QStringLiteral("manca.pdf"))), QStringLiteral("File Non Trovato"));
         QCOMPARE(ApriDocumento(m_dir.filePath(QStringLiteral("manca/x.pdf"))), QStringLiteral("Path Non Trovata"));
         QCOMPARE(ApriDocumento(QString()), QStringLiteral("Path Non Trovata"));
+        // A folder opens, but is no file to attach.
+        QCOMPARE(ControllaDocumento(m_dir.path()), QString());
+        QCOMPARE(ControllaDocumento(m_dir.path(), true), QStringLiteral("File Non Trovato"));
         if (geteuid() != 0) {
             const QString p = crea(QStringLiteral("chiuso.pdf"));
             QFile::setPermissions(p, {});
