@@ -2,6 +2,7 @@
 
 #include "Intestazione.h"
 #include "Orologio.h"
+#include "QueryRicerca.h"
 #include "SuGiuAnno.h"
 
 #include <QGroupBox>
@@ -11,6 +12,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+
+#include <algorithm>
+
+namespace
+{
+// Within four-digit years; a box that holds no year starts again from the
+// current one.
+void passoAnno(QLineEdit *anno, int delta)
+{
+    const int valore =
+        AnnoValido(anno->text()) ? std::clamp(anno->text().toInt() + delta, 1000, 9999) : Oggi().year();
+    anno->setText(QString::number(valore));
+}
+} // namespace
 
 QLabel *IntestazioneRicerca(const QString &testo, QWidget *finestra, qreal scala)
 {
@@ -55,7 +70,7 @@ QHBoxLayout *RigaAnno(QLineEdit *anno, QWidget *genitore)
     auto *riga = new QHBoxLayout;
     riga->setSpacing(0);
     riga->addWidget(anno);
-    riga->addWidget(new SuGiuAnno(anno, genitore));
+    riga->addWidget(new SuGiuAnno([anno](int delta) { passoAnno(anno, delta); }, genitore));
     riga->addStretch();
     return riga;
 }

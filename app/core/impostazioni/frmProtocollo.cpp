@@ -5,6 +5,7 @@
 #include "ModificaProtocollo.h"
 #include "Orologio.h"
 #include "StatoCondiviso.h"
+#include "SuGiuAnno.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 frmProtocollo::frmProtocollo(QWidget *parent)
@@ -30,27 +30,7 @@ frmProtocollo::frmProtocollo(QWidget *parent)
     m_txtAnno->setMaximumWidth(80);
 
     // The year's up-down arrows, stepping within the accepted range.
-    auto *udAnno = new QWidget;
-    udAnno->setObjectName(QStringLiteral("udAnno"));
-    auto *su = new QToolButton;
-    su->setObjectName(QStringLiteral("udAnnoSu"));
-    su->setArrowType(Qt::UpArrow);
-    su->setAutoRepeat(true);
-    auto *giu = new QToolButton;
-    giu->setObjectName(QStringLiteral("udAnnoGiu"));
-    giu->setArrowType(Qt::DownArrow);
-    giu->setAutoRepeat(true);
-    for (QToolButton *freccia : {su, giu}) {
-        freccia->setFixedSize(18, 12);
-        freccia->setFocusPolicy(Qt::NoFocus); // the year box is typed into; Tab does not stop on its arrows
-    }
-    auto *frecce = new QVBoxLayout(udAnno);
-    frecce->setContentsMargins(0, 0, 0, 0);
-    frecce->setSpacing(0);
-    frecce->addWidget(su);
-    frecce->addWidget(giu);
-    connect(su, &QToolButton::clicked, this, [this] { cambiaAnno(1); });
-    connect(giu, &QToolButton::clicked, this, [this] { cambiaAnno(-1); });
+    auto *udAnno = new SuGiuAnno([this](int delta) { cambiaAnno(delta); });
 
     auto *fraProtocollo = new QGroupBox(QStringLiteral("Protocollo"));
     fraProtocollo->setObjectName(QStringLiteral("fraProtocollo"));

@@ -1,18 +1,12 @@
 #include "SuGiuAnno.h"
 
-#include "Orologio.h"
-#include "QueryRicerca.h"
-
-#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <tuple>
 
-SuGiuAnno::SuGiuAnno(QLineEdit *anno, QWidget *parent)
+SuGiuAnno::SuGiuAnno(std::function<void(int delta)> passo, QWidget *parent)
     : QWidget(parent)
-    , m_anno(anno)
 {
     setObjectName(QStringLiteral("udAnno"));
     auto *colonna = new QVBoxLayout(this);
@@ -27,15 +21,7 @@ SuGiuAnno::SuGiuAnno(QLineEdit *anno, QWidget *parent)
         b->setFixedSize(18, 12);
         b->setFocusPolicy(Qt::NoFocus);
         const int d = delta;
-        connect(b, &QToolButton::clicked, this, [this, d] { passo(d); });
+        connect(b, &QToolButton::clicked, this, [passo, d] { passo(d); });
         colonna->addWidget(b);
     }
-}
-
-void SuGiuAnno::passo(int delta)
-{
-    // A box that holds no year starts again from the current one.
-    const int anno = AnnoValido(m_anno->text()) ? std::clamp(m_anno->text().toInt() + delta, 1000, 9999)
-                                                 : Oggi().year();
-    m_anno->setText(QString::number(anno));
 }
