@@ -2,6 +2,7 @@
 #include "BancoArchiviazione.h"
 #include "Connessione.h"
 #include "ErroriArchiviazione.h"
+#include "FileDiProva.h"
 #include "LimiteDimensioneFile.h"
 #include "ModificaArchiviazione.h"
 #include "Orologio.h"
@@ -39,12 +40,6 @@ DocumentoDaArchiviare documento(const BancoArchiviazione &banco, const QString &
     d.Dati.Argomento = QStringLiteral("Contratti");
     d.Dati.Nota = QStringLiteral("nota con l'apostrofo");
     return d;
-}
-
-QByteArray contenuto(const QString &percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Run as a child by archiviazioniUccise: one filing of sorgente, then the end.
@@ -91,7 +86,7 @@ private slots:
         QCOMPARE(esito.Stampa, QStringLiteral("1_2006.pdf"));
         QCOMPARE(esito.IdContatto, QString());
         QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
-        QCOMPARE(contenuto(banco.archivio() + QStringLiteral("/1_2006.pdf")), QByteArray("primo"));
+        QCOMPARE(LeggiFile(banco.archivio() + QStringLiteral("/1_2006.pdf")), QByteArray("primo"));
         QVERIFY(QFileInfo::exists(sorgente));
         QSqlQuery q = c.Esegui(QStringLiteral(
             "SELECT Stampa, tipo, NumDoc, data, DataArchivio, Argomento, Nota, Protocollo, Percorso, IdAnagrafica, "
@@ -269,7 +264,7 @@ private slots:
         lettura.finish();
         lettore.Esegui(QStringLiteral("COMMIT"));
         QVERIFY(QFileInfo::exists(d.Sorgente));
-        QCOMPARE(contenuto(d.Sorgente), QByteArray("unico"));
+        QCOMPARE(LeggiFile(d.Sorgente), QByteArray("unico"));
         QVERIFY2(banco.fileArchivio().isEmpty(), qPrintable(banco.fileArchivio().join(',')));
         QCOMPARE(banco.contatore(), QString());
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
@@ -312,7 +307,7 @@ private slots:
         QCOMPARE(numeroErrore(c, documento(banco, banco.sorgente(QStringLiteral("nuovo.pdf"), "nuovo")), &descrizione),
                  ErroriArchiviazione::FileArchivioOccupato);
         QVERIFY(descrizione.contains(QStringLiteral("1_2006.pdf")));
-        QCOMPARE(contenuto(archiviato), QByteArray("originale"));
+        QCOMPARE(LeggiFile(archiviato), QByteArray("originale"));
         QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
         QCOMPARE(banco.contatore(), QString());
 
@@ -320,7 +315,7 @@ private slots:
         banco.esegui(QStringLiteral("DELETE FROM Posta"));
         QCOMPARE(ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("nuovo.pdf"), "nuovo"))).Stampa,
                  QStringLiteral("1_2006.pdf"));
-        QCOMPARE(contenuto(archiviato), QByteArray("nuovo"));
+        QCOMPARE(LeggiFile(archiviato), QByteArray("nuovo"));
     }
 
     // What filings killed before their commit left is swept by the next
@@ -350,9 +345,9 @@ private slots:
         QStringList attesi = {QStringLiteral(".archivia-mio.tmp"), QStringLiteral("1_2006.pdf"),
                               QStringLiteral("5_2006.pdf"), QStringLiteral("9_2005.pdf"), QStringLiteral("nota.tmp")};
         QCOMPARE(banco.fileArchivio(), attesi);
-        QCOMPARE(contenuto(archivio.filePath(QStringLiteral("1_2006.pdf"))), QByteArray("nuovo"));
-        QCOMPARE(contenuto(archivio.filePath(QStringLiteral("5_2006.pdf"))), QByteArray("altro documento senza riga"));
-        QCOMPARE(contenuto(archivio.filePath(QStringLiteral("9_2005.pdf"))), QByteArray("archiviato"));
+        QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("1_2006.pdf"))), QByteArray("nuovo"));
+        QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("5_2006.pdf"))), QByteArray("altro documento senza riga"));
+        QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("9_2005.pdf"))), QByteArray("archiviato"));
 
         // A refused filing leaves the folder as it found it.
         scrivi(QStringLiteral("2_2006.pdf"), "avanzo");
@@ -387,7 +382,7 @@ private slots:
         Connessione c(banco.stringa());
         const EsitoArchiviazione esito =
             ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("ultimo.pdf"), "ultimo")));
-        QCOMPARE(contenuto(banco.archivio() + QLatin1Char('/') + esito.Stampa), QByteArray("ultimo"));
+        QCOMPARE(LeggiFile(banco.archivio() + QLatin1Char('/') + esito.Stampa), QByteArray("ultimo"));
         QStringList righe;
         QSqlQuery q = c.Esegui(QStringLiteral("SELECT Stampa FROM Posta ORDER BY Stampa"));
         while (q.next())
@@ -434,11 +429,11 @@ private slots:
         d.EliminaSorgente = true;
         Connessione c(banco.stringa());
         QCOMPARE(numeroErrore(c, d), ErroriArchiviazione::FileArchivioOccupato);
-        QCOMPARE(contenuto(archiviato), QByteArray("originale"));
+        QCOMPARE(LeggiFile(archiviato), QByteArray("originale"));
         QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
         QCOMPARE(banco.contatore(), QString());
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
-        QCOMPARE(contenuto(d.Sorgente), QByteArray("nuovo"));
+        QCOMPARE(LeggiFile(d.Sorgente), QByteArray("nuovo"));
     }
 
     // The archive folder mounted a second time elsewhere: a file picked
@@ -469,7 +464,7 @@ private slots:
         d.EliminaSorgente = true;
         Connessione c(banco.stringa());
         QCOMPARE(numeroErrore(c, d), ErroriArchiviazione::DocumentoNellArchivio);
-        QCOMPARE(contenuto(archiviato), QByteArray("originale"));
+        QCOMPARE(LeggiFile(archiviato), QByteArray("originale"));
         QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
         QCOMPARE(banco.contatore(), QStringLiteral("1/2006"));
     }
@@ -503,7 +498,7 @@ private slots:
         QCOMPARE(banco.valore(QStringLiteral("SELECT Argomento FROM Posta WHERE Protocollo = ?"), {esito.Protocollo}), valore);
         QCOMPARE(banco.valore(QStringLiteral("SELECT RagSoc FROM anagrafica WHERE id = ?"), {esito.IdContatto.toLongLong()}),
                  valore);
-        QCOMPARE(contenuto(banco.archivio() + QLatin1Char('/') + esito.Stampa), valore.toUtf8());
+        QCOMPARE(LeggiFile(banco.archivio() + QLatin1Char('/') + esito.Stampa), valore.toUtf8());
     }
 
     void sorgenteONomeNonAmmessi_data()

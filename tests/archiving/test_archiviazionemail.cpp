@@ -4,6 +4,7 @@
 #include "CasellaPosta.h"
 #include "Connessione.h"
 #include "ErroriArchiviazione.h"
+#include "FileDiProva.h"
 #include "LimiteDimensioneFile.h"
 
 #include <QDir>
@@ -14,12 +15,6 @@
 namespace
 {
 using Tipo = CasellaDiProva::Tipo;
-
-QByteArray contenuto(const QString &percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The folders of attachments this process has left in the temporary folder.
 QStringList cartelleAllegati()
@@ -77,7 +72,7 @@ private slots:
                      "email|2006-03-01|d'Amico, Srl|Ufficio; Rossi, Anna|2006-03-01|3/2006|3_2006.|40001|<null>|<null>|"
                      "<null>|<null>|<null>|<null>|<null>|<null>|<null>"}));
         QCOMPARE(banco.fileArchivio(), (QStringList{"1_2006.pdf", "2_2006.JPG", "3_2006."}));
-        QCOMPARE(contenuto(banco.archivio() + QStringLiteral("/2_2006.JPG")), QByteArray("JPG"));
+        QCOMPARE(LeggiFile(banco.archivio() + QStringLiteral("/2_2006.JPG")), QByteArray("JPG"));
         QCOMPARE(banco.contatore(), QStringLiteral("3/2006"));
         QVERIFY(cartelleAllegati().isEmpty());
         // Fetched again, the message is found; the mailbox never changed.
@@ -169,7 +164,7 @@ private slots:
         s.apri();
         Connessione c(banco.stringa());
         QCOMPARE(ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio()).Protocolli, QStringList{"1/2006"});
-        QCOMPARE(contenuto(banco.archivio() + QStringLiteral("/1_2006.pdf")), QByteArray("C"));
+        QCOMPARE(LeggiFile(banco.archivio() + QStringLiteral("/1_2006.pdf")), QByteArray("C"));
     }
 
     // The second copy fails: no email row, no Posta row, counter and
@@ -179,11 +174,7 @@ private slots:
         BancoArchiviazione banco;
         banco.esegui(QStringLiteral("INSERT INTO Protocollo VALUES (4, 2006)"));
         banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa) VALUES ('6_2006.pdf')"));
-        {
-            QFile f(banco.archivio() + QStringLiteral("/6_2006.pdf"));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("originale");
-        }
+        ScriviFile(banco.archivio() + QStringLiteral("/6_2006.pdf"), "originale");
         Scenario s;
         s.casella.aggiungi(MessaggioDiProva("a@example.com", "s", "x",
                                             {{"filename=\"uno.pdf\"", "1"}, {"filename=\"due.pdf\"", "2"}}));
@@ -199,7 +190,7 @@ private slots:
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
         QCOMPARE(banco.contatore(), QStringLiteral("4/2006"));
         QCOMPARE(banco.fileArchivio(), QStringList{"6_2006.pdf"});
-        QCOMPARE(contenuto(banco.archivio() + QStringLiteral("/6_2006.pdf")), QByteArray("originale"));
+        QCOMPARE(LeggiFile(banco.archivio() + QStringLiteral("/6_2006.pdf")), QByteArray("originale"));
         QVERIFY(cartelleAllegati().isEmpty());
         QVERIFY(!MessaggioArchiviato(c, s.posta.Messaggio(0)));
     }

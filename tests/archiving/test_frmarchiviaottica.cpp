@@ -1,4 +1,5 @@
 #include "CasellaData.h"
+#include "FileDiProva.h"
 #include "GuidaContestuale.h"
 #include "ProvaFinestra.h"
 #include "RegistratoreMessaggi.h"
@@ -27,12 +28,6 @@ class TestFrmArchiviaOttica : public QObject, ProvaFinestra<frmArchiviaOttica>
     std::unique_ptr<ScannerDiProva> m_scanner;
 
     QString programma(const QString &nome) const { return QDir(Stato().CartellaProgramma).filePath(nome); }
-
-    static QByteArray Contenuto(const QString &percorso)
-    {
-        QFile f(percorso);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     // "Scansione" as the user does it: a name and one page in the scanning
     // window (or Esci there when nome is empty).
@@ -105,9 +100,9 @@ private slots:
         QCOMPARE(m_messaggi->testi(), QStringList{QStringLiteral("Documento archiviato correttamente,Protocollo: 7/2006.")});
         QCOMPARE(m_banco->valore(QStringLiteral("SELECT Stampa FROM Posta WHERE Protocollo = '7/2006'")),
                  QStringLiteral("7_2006.pdf"));
-        const QByteArray scansione = Contenuto(programma(QStringLiteral("offerta.pdf")));
+        const QByteArray scansione = LeggiFile(programma(QStringLiteral("offerta.pdf")));
         QVERIFY(scansione.startsWith("%PDF"));
-        QCOMPARE(Contenuto(QDir(m_banco->archivio()).filePath(QStringLiteral("7_2006.pdf"))), scansione);
+        QCOMPARE(LeggiFile(QDir(m_banco->archivio()).filePath(QStringLiteral("7_2006.pdf"))), scansione);
         // Cleared, except the boxes nothing stores.
         QCOMPARE(c("txtPercorsoDocumento")->text(), QString());
         QCOMPARE(c("txtNrBorderò")->text(), QStringLiteral("B7"));

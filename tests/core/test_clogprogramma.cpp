@@ -1,17 +1,9 @@
+#include "FileDiProva.h"
 #include "cLogProgramma.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace
-{
-QByteArray contenuto(const QString &percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
-}
-} // namespace
 
 class TestLogProgramma : public QObject
 {
@@ -50,12 +42,12 @@ private slots:
         // Append on a missing file creates it; CR LF after each line, UTF-8.
         QVERIFY(log.ScriviInFile(file, true));
         QVERIFY(log.ScriviInFile(file, true));
-        QCOMPARE(contenuto(file), QByteArray("citt\xc3\xa0 -  -  -  - \r\ncitt\xc3\xa0 -  -  -  - \r\n"));
+        QCOMPARE(LeggiFile(file), QByteArray("citt\xc3\xa0 -  -  -  - \r\ncitt\xc3\xa0 -  -  -  - \r\n"));
 
         // Without append the file holds only the new line.
         log.Data = QStringLiteral("x");
         QVERIFY(log.ScriviInFile(file, false));
-        QCOMPARE(contenuto(file), QByteArray("x -  -  -  - \r\n"));
+        QCOMPARE(LeggiFile(file), QByteArray("x -  -  -  - \r\n"));
 
         // A missing folder: nothing written, and the caller is told.
         const QString altrove = dir.filePath(QStringLiteral("manca/elenco.txt"));

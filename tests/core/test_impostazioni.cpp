@@ -1,4 +1,5 @@
 #include "Connessione.h"
+#include "FileDiProva.h"
 #include "Impostazioni.h"
 #include "ProgrammaDiProva.h"
 #include "RegistratoreMessaggi.h"
@@ -12,13 +13,6 @@
 
 namespace
 {
-QByteArray leggi(const QString &percorso)
-{
-    QFile f(percorso);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 const QString AssentiTesto = QStringLiteral(
     "Una o più impostazioni del programma assenti, controllare le impostazioni del programma.");
 } // namespace
@@ -47,7 +41,7 @@ private slots:
         // The new database is usable at once; CRLF is kept in the file.
         Connessione c(Stato().StringaConnessione);
         c.Esegui(QStringLiteral("SELECT COUNT(*) FROM Posta"));
-        QVERIFY(leggi(Stato().FileImpostazioni).contains("Copia=0\r\n"));
+        QVERIFY(LeggiFile(Stato().FileImpostazioni).contains("Copia=0\r\n"));
     }
 
     // One line saved by a Windows editor must not change how the UTF-8
@@ -68,7 +62,7 @@ private slots:
         QCOMPARE(Stato().CartellaDocumenti, archivio);
         QVERIFY(QDir(p.cartella()).entryList(QStringList{QStringLiteral("Citt*")}, QDir::Dirs).size() == 1);
         QVERIFY(ScriviIni(QStringLiteral("EliminaTemp"), QStringLiteral("Durata"), QStringLiteral("7")));
-        QCOMPARE(leggi(Stato().FileImpostazioni), QByteArray(testo).replace("Durata=5", "Durata=7"));
+        QCOMPARE(LeggiFile(Stato().FileImpostazioni), QByteArray(testo).replace("Durata=5", "Durata=7"));
     }
 
     void modoDaTesto_data()

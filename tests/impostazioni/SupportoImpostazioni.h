@@ -27,18 +27,6 @@ inline QMap<QString, QString> chiaviIni(const QString &percorso)
     return chiavi;
 }
 
-inline bool scriviFile(const QString &percorso, const QByteArray &dati)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size();
-}
-
-inline QByteArray leggiFile(const QString &percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The names in a folder, hidden ones included.
 inline QStringList contenuto(const QString &cartella)
 {

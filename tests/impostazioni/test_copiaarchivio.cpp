@@ -1,4 +1,5 @@
 #include "CopiaArchivio.h"
+#include "FileDiProva.h"
 #include "LimiteDimensioneFile.h"
 #include "SupportoImpostazioni.h"
 
@@ -26,15 +27,15 @@ private slots:
 
     void copiaIFileDellaCartellaSenzaSostituire()
     {
-        QVERIFY(scriviFile(m_vecchia + "/a.pdf", "documento a"));
-        QVERIFY(scriviFile(m_vecchia + "/b.pdf", "documento b vecchio"));
-        QVERIFY(scriviFile(m_vecchia + "/.nascosto", "h"));
+        ScriviFile(m_vecchia + "/a.pdf", "documento a");
+        ScriviFile(m_vecchia + "/b.pdf", "documento b vecchio");
+        ScriviFile(m_vecchia + "/.nascosto", "h");
         QVERIFY(QDir().mkpath(m_vecchia + "/sotto"));
-        QVERIFY(scriviFile(m_vecchia + "/sotto/c.pdf", "c"));
-        QVERIFY(scriviFile(m_dir.filePath("fuori.pdf"), "fuori"));
+        ScriviFile(m_vecchia + "/sotto/c.pdf", "c");
+        ScriviFile(m_dir.filePath("fuori.pdf"), "fuori");
         QVERIFY(QFile::link(m_dir.filePath("fuori.pdf"), m_vecchia + "/collegamento.pdf"));
         QVERIFY(QDir().mkpath(m_nuova));
-        QVERIFY(scriviFile(m_nuova + "/b.pdf", "documento b nuovo"));
+        ScriviFile(m_nuova + "/b.pdf", "documento b nuovo");
 
         QList<int> avanzamento;
         const EsitoCopiaArchivio esito = CopiaArchivio(m_vecchia, m_nuova, [&](int fatti, int totale) {
@@ -46,10 +47,10 @@ private slots:
         QCOMPARE(esito.Copiati, 2);
         QCOMPARE(avanzamento, (QList<int>{1, 2, 3}));
         QCOMPARE(contenuto(m_nuova), (QStringList{".nascosto", "a.pdf", "b.pdf"}));
-        QCOMPARE(leggiFile(m_nuova + "/a.pdf"), QByteArray("documento a"));
-        QCOMPARE(leggiFile(m_nuova + "/b.pdf"), QByteArray("documento b nuovo"));
+        QCOMPARE(LeggiFile(m_nuova + "/a.pdf"), QByteArray("documento a"));
+        QCOMPARE(LeggiFile(m_nuova + "/b.pdf"), QByteArray("documento b nuovo"));
         QCOMPARE(contenuto(m_vecchia), (QStringList{".nascosto", "a.pdf", "b.pdf", "collegamento.pdf", "sotto"}));
-        QCOMPARE(leggiFile(m_vecchia + "/b.pdf"), QByteArray("documento b vecchio"));
+        QCOMPARE(LeggiFile(m_vecchia + "/b.pdf"), QByteArray("documento b vecchio"));
     }
 
     // A copy that fails part way (here: the file size limit) leaves neither a
@@ -57,8 +58,8 @@ private slots:
     void copiaInterrottaNonPerdeNulla()
     {
         const QByteArray grande(200 * 1024, 'x');
-        QVERIFY(scriviFile(m_vecchia + "/grande.pdf", grande));
-        QVERIFY(scriviFile(m_vecchia + "/piccolo.pdf", "piccolo"));
+        ScriviFile(m_vecchia + "/grande.pdf", grande);
+        ScriviFile(m_vecchia + "/piccolo.pdf", "piccolo");
         QVERIFY(QDir().mkpath(m_nuova));
 
         const EsitoCopiaArchivio esito = [this] {
@@ -71,7 +72,7 @@ private slots:
         QCOMPARE(esito.Falliti.size(), 1);
         QVERIFY2(esito.Falliti.constFirst().startsWith("grande.pdf: "), qPrintable(esito.Falliti.constFirst()));
         QCOMPARE(contenuto(m_nuova), QStringList{"piccolo.pdf"});
-        QCOMPARE(leggiFile(m_vecchia + "/grande.pdf"), grande);
+        QCOMPARE(LeggiFile(m_vecchia + "/grande.pdf"), grande);
         QCOMPARE(contenuto(m_vecchia), (QStringList{"grande.pdf", "piccolo.pdf"}));
     }
 
@@ -98,7 +99,7 @@ private slots:
     {
         QFETCH(QString, nuova);
         QFETCH(QString, rifiuto);
-        QVERIFY(scriviFile(m_dir.filePath("unfile"), "x"));
+        ScriviFile(m_dir.filePath("unfile"), "x");
         if (!nuova.isEmpty() && !nuova.startsWith("VECCHIA"))
             nuova = m_dir.filePath(nuova);
         nuova.replace("VECCHIA", m_vecchia);

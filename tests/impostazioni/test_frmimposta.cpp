@@ -1,5 +1,6 @@
 #include "Connessione.h"
 #include "ControlliDiProva.h"
+#include "FileDiProva.h"
 #include "frmImposta.h"
 #include "frmProtocollo.h"
 #include "GuidaContestuale.h"
@@ -341,10 +342,10 @@ private slots:
     {
         m_programma->caricaModoServer();
         segnaConfermato();
-        QVERIFY(scriviFile(archivio() + "/1_2024.pdf", "uno"));
-        QVERIFY(scriviFile(archivio() + "/2_2024.doc", "due"));
+        ScriviFile(archivio() + "/1_2024.pdf", "uno");
+        ScriviFile(archivio() + "/2_2024.doc", "due");
         QVERIFY(QDir().mkpath(archivio() + "/Cartella archiviata"));
-        QVERIFY(scriviFile(archivio() + "/Cartella archiviata/dentro.txt", "d"));
+        ScriviFile(archivio() + "/Cartella archiviata/dentro.txt", "d");
         const QString nuova = percorso("nuovo/archivio");
 
         apri();
@@ -353,7 +354,7 @@ private slots:
 
         QVERIFY(m_messaggi->messaggi().isEmpty());
         QCOMPARE(contenuto(nuova), (QStringList{"1_2024.pdf", "2_2024.doc"}));
-        QCOMPARE(leggiFile(nuova + "/2_2024.doc"), QByteArray("due"));
+        QCOMPARE(LeggiFile(nuova + "/2_2024.doc"), QByteArray("due"));
         QCOMPARE(contenuto(archivio()), (QStringList{"1_2024.pdf", "2_2024.doc", "Cartella archiviata"}));
         QCOMPARE(LeggiIni("Percorsi", "CartellaArchivio"), nuova);
         QCOMPARE(Stato().CartellaDocumenti, nuova);
@@ -383,9 +384,9 @@ private slots:
     void nuovaCartellaDentroLaVecchiaRifiutata()
     {
         m_programma->caricaModoServer();
-        QVERIFY(scriviFile(archivio() + "/1_2024.pdf", "uno"));
+        ScriviFile(archivio() + "/1_2024.pdf", "uno");
         apri();
-        const QByteArray prima = leggiFile(Stato().FileImpostazioni);
+        const QByteArray prima = LeggiFile(Stato().FileImpostazioni);
         casella("txtPercorsoArchivia")->setText(archivio() + "/sotto");
         clicca(pulsante("cmdOK"));
         QCoreApplication::processEvents();
@@ -394,7 +395,7 @@ private slots:
                  QStringList{"La nuova cartella di archiviazione documenti non può trovarsi dentro la cartella attuale:\n"
                              + archivio()});
         QCOMPARE(m_messaggi->ultimo().icona, Icona::Esclamativa);
-        QCOMPARE(leggiFile(Stato().FileImpostazioni), prima);
+        QCOMPARE(LeggiFile(Stato().FileImpostazioni), prima);
         QVERIFY(!QFileInfo::exists(archivio() + "/sotto"));
     }
 
@@ -402,8 +403,8 @@ private slots:
     {
         m_programma->caricaModoServer();
         const QByteArray grande(200 * 1024, 'g');
-        QVERIFY(scriviFile(archivio() + "/grande.pdf", grande));
-        QVERIFY(scriviFile(archivio() + "/piccolo.pdf", "p"));
+        ScriviFile(archivio() + "/grande.pdf", grande);
+        ScriviFile(archivio() + "/piccolo.pdf", "p");
         const QString nuova = percorso("nuova");
         apri();
         casella("txtPercorsoArchivia")->setText(nuova);
@@ -420,7 +421,7 @@ private slots:
         QVERIFY2(m_messaggi->ultimo().testo.startsWith(atteso), qPrintable(m_messaggi->ultimo().testo));
         QCOMPARE(m_messaggi->ultimo().icona, Icona::Critica);
         QCOMPARE(contenuto(nuova), QStringList{"piccolo.pdf"});
-        QCOMPARE(leggiFile(archivio() + "/grande.pdf"), grande);
+        QCOMPARE(LeggiFile(archivio() + "/grande.pdf"), grande);
         QCOMPARE(LeggiIni("Percorsi", "CartellaArchivio"), nuova);
         QVERIFY(!LeggiIni("Settaggio", "ProgrammaSettato").isEmpty());
     }
@@ -439,11 +440,11 @@ private slots:
         QFETCH(bool, sottoIlMessaggio);
         m_programma->caricaModoServer();
         segnaConfermato();
-        QVERIFY(scriviFile(archivio() + "/grande.pdf", QByteArray(200 * 1024, 'g')));
+        ScriviFile(archivio() + "/grande.pdf", QByteArray(200 * 1024, 'g'));
         // Enough files that the copy outlasts the dialog's half-second delay.
         const int piccoli = sottoIlMessaggio ? 2 : 300;
         for (int i = 1; i <= piccoli; ++i)
-            QVERIFY(scriviFile(archivio() + QStringLiteral("/%1_2024.pdf").arg(i), "x"));
+            ScriviFile(archivio() + QStringLiteral("/%1_2024.pdf").arg(i), "x");
         const QString nuova = percorso("nuova");
         apri();
         casella("txtPercorsoArchivia")->setText(nuova);

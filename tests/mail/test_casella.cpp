@@ -3,6 +3,7 @@
 #include "CartellaPrivata.h"
 #include "ErroriCasella.h"
 #include "Errore.h"
+#include "FileDiProva.h"
 #include "LetturaMessaggio.h"
 #include "NomeAllegato.h"
 
@@ -29,12 +30,6 @@ void aggiungiTipi()
     QTest::addColumn<CasellaDiProva::Tipo>("tipo");
     QTest::newRow("Maildir") << Tipo::Maildir;
     QTest::newRow("mbox") << Tipo::Mbox;
-}
-
-QByteArray contenuto(const QString &percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<mancante>");
 }
 
 // Every entry below cartella, relative to it.
@@ -108,16 +103,12 @@ private slots:
         QString posizione;
         if (nome.isEmpty()) {
             posizione = dir.filePath(QStringLiteral("mbox"));
-            QFile f(posizione);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("From a@example.com Wed Mar  1 09:00:00 2006\n" + messaggio + "\n");
+            ScriviFile(posizione, "From a@example.com Wed Mar  1 09:00:00 2006\n" + messaggio + "\n");
         } else {
             posizione = dir.path();
             QDir(posizione).mkpath(QStringLiteral("cur"));
             QDir(posizione).mkpath(QStringLiteral("new"));
-            QFile f(dir.filePath(nome));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(messaggio);
+            ScriviFile(dir.filePath(nome), messaggio);
         }
         CasellaPosta posta;
         posta.SignOn(posizione);
@@ -162,14 +153,9 @@ private slots:
         QTemporaryDir dir;
         QDir(dir.path()).mkpath(QStringLiteral("cur"));
         QDir(dir.path()).mkpath(QStringLiteral("new"));
-        QFile a(dir.filePath(QStringLiteral("new/senza-tempo")));
-        QVERIFY(a.open(QIODevice::WriteOnly));
-        a.write(MessaggioDiProva("a@example.com", "datato", "x"));
-        a.close();
-        QFile b(dir.filePath(QStringLiteral("new/anche-senza")));
-        QVERIFY(b.open(QIODevice::WriteOnly));
-        b.write("From: b@example.com\nSubject: senza data\nDate: quando capita\n\nx\n");
-        b.close();
+        ScriviFile(dir.filePath(QStringLiteral("new/senza-tempo")), MessaggioDiProva("a@example.com", "datato", "x"));
+        ScriviFile(dir.filePath(QStringLiteral("new/anche-senza")),
+                   "From: b@example.com\nSubject: senza data\nDate: quando capita\n\nx\n");
         CasellaPosta posta;
         posta.SignOn(dir.path());
         posta.Fetch();
@@ -252,8 +238,8 @@ private slots:
             // Two parts of one name: two files, neither overwritten.
             QCOMPARE(letto.Allegati[0].Nome, nome);
             QCOMPARE(letto.Allegati[1].Nome, nome);
-            QCOMPARE(contenuto(letto.Allegati[0].Percorso), QByteArray("dati"));
-            QCOMPARE(contenuto(letto.Allegati[1].Percorso), QByteArray("altri"));
+            QCOMPARE(LeggiFile(letto.Allegati[0].Percorso), QByteArray("dati"));
+            QCOMPARE(LeggiFile(letto.Allegati[1].Percorso), QByteArray("altri"));
             QCOMPARE(voci(radice.path()), (QStringList{QStringLiteral("privata"), QStringLiteral("privata/1"),
                                                       QStringLiteral("privata/1/") + nome, QStringLiteral("privata/2"),
                                                       QStringLiteral("privata/2/") + nome}));
@@ -290,7 +276,7 @@ private slots:
         QCOMPARE(letto.Testo.trimmed(), QStringLiteral("vedi sotto"));
         QCOMPARE(letto.Allegati.size(), 2);
         QCOMPARE(letto.Allegati[0].Nome, QStringLiteral("Ordine 5_2006.eml"));
-        QVERIFY(contenuto(letto.Allegati[0].Percorso).contains("Subject: Ordine 5/2006"));
+        QVERIFY(LeggiFile(letto.Allegati[0].Percorso).contains("Subject: Ordine 5/2006"));
         QCOMPARE(letto.Allegati[1].Nome, QStringLiteral("allegato.png"));
     }
 
@@ -353,10 +339,7 @@ private slots:
         QFETCH(QString, quale);
         QTemporaryDir dir;
         QDir(dir.path()).mkdir(QStringLiteral("cartella"));
-        QFile f(dir.filePath(QStringLiteral("testo")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("non sono posta\n");
-        f.close();
+        ScriviFile(dir.filePath(QStringLiteral("testo")), "non sono posta\n");
         CasellaPosta posta;
         try {
             posta.SignOn(quale.isEmpty() ? QString() : dir.filePath(quale));

@@ -1,5 +1,6 @@
 #include "Avvio.h"
 #include "ComandoFinto.h"
+#include "FileDiProva.h"
 #include "Impostazioni.h"
 #include "Orologio.h"
 #include "ProgrammaDiProva.h"
@@ -16,12 +17,6 @@
 
 namespace
 {
-QByteArray leggi(const QString &percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // SystemDrive pointed at a folder while it lives.
 class UnitaDiSistema
 {
@@ -66,7 +61,7 @@ void TestAvvio::primoAvvio()
     QCOMPARE(Stato().FileImpostazioni, cartella + QStringLiteral("/Pravello.ini"));
     QVERIFY(QFileInfo(cartella).isDir());
     // Exactly the three defaults, in their order, and nothing else.
-    const QStringList righe = QString::fromUtf8(leggi(Stato().FileImpostazioni))
+    const QStringList righe = QString::fromUtf8(LeggiFile(Stato().FileImpostazioni))
                                   .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     QCOMPARE(righe, QStringList({QStringLiteral("[EliminaTemp]"), QStringLiteral("Durata=5"),
                                  QStringLiteral("[Percorsi]"), QStringLiteral("CollegaSorvena=0"),
@@ -81,14 +76,10 @@ void TestAvvio::impostazioniEsistentiIntatte()
     QVERIFY(QDir(unita.path()).mkdir(QStringLiteral("Dossarin")));
     const QString file = unita.filePath(QStringLiteral("Dossarin/Pravello.ini"));
     const QByteArray testo("; a mano\r\n[percorsi]\r\ncollegasorvena = 1\r\n\r\n[Altro]\nX=\xc3\xa8\n");
-    {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(testo);
-    }
+    ScriviFile(file, testo);
     QString errore;
     QVERIFY(PreparaProgramma(&errore));
-    QCOMPARE(leggi(file), testo);
+    QCOMPARE(LeggiFile(file), testo);
     InizializzaStato(QString());
 }
 

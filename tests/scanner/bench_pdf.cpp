@@ -5,6 +5,7 @@
 // Usage: bench_pdf [folder]
 
 #include "Errore.h"
+#include "FileDiProva.h"
 #include "PdfWriter.h"
 #include "cConverti.h"
 
@@ -26,12 +27,6 @@ namespace
 constexpr int Pagine = 50;
 constexpr int Larghezza = 1654; // A4 at 200 dpi
 constexpr int Altezza = 2339;
-
-QByteArray Leggi(const QString &percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A page of typed text, its lines in other places on every page.
 QImage Pagina(int numero)
@@ -132,16 +127,16 @@ int main(int argc, char **argv)
         if (!f.open(QIODevice::WriteOnly))
             return 1;
         for (const QString &j : std::as_const(jpeg))
-            f.write(Leggi(j));
+            f.write(LeggiFile(j));
         f.flush();
         ::fsync(f.handle());
     }
     const double msCopia = tempo.nsecsElapsed() / 1e6;
 
-    const QList<QByteArray> flussi = StreamJpeg(Leggi(pdf));
+    const QList<QByteArray> flussi = StreamJpeg(LeggiFile(pdf));
     int diverse = 0;
     for (int i = 0; i < Pagine; ++i) {
-        if (i >= flussi.size() || flussi.at(i) != Leggi(jpeg.at(i)))
+        if (i >= flussi.size() || flussi.at(i) != LeggiFile(jpeg.at(i)))
             ++diverse;
     }
 

@@ -1,9 +1,9 @@
 #include "Errore.h"
+#include "FileDiProva.h"
 #include "LimiteDimensioneFile.h"
 #include "PdfWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPdfDocument>
 #include <QTemporaryDir>
@@ -18,17 +18,11 @@ class TestPdf : public QObject
 
     QString percorso(const QString &nome) const { return m_dir.filePath(nome); }
 
-    static QByteArray Contenuto(const QString &percorso)
-    {
-        QFile f(percorso);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     // A PDF of that name made before: what a failure must leave alone.
     QByteArray PdfPrecedente(const QString &pdf)
     {
         PdfWriter::Scrivi(pdf, {m_pagine.first()}, {});
-        return Contenuto(pdf);
+        return LeggiFile(pdf);
     }
 
     QStringList Avanzi() const
@@ -72,9 +66,9 @@ private slots:
                      qPrintable(QStringLiteral("pagina %1").arg(i + 1)));
         }
         // Each JPEG is in the file byte for byte.
-        const QByteArray byte = Contenuto(pdf);
+        const QByteArray byte = LeggiFile(pdf);
         for (const QString &jpg : std::as_const(m_pagine))
-            QVERIFY2(byte.contains(Contenuto(jpg)), qPrintable(jpg));
+            QVERIFY2(byte.contains(LeggiFile(jpg)), qPrintable(jpg));
         QCOMPARE(Avanzi(), QStringList());
     }
 
@@ -96,10 +90,7 @@ private slots:
             pagine.insert(1, percorso(QStringLiteral("doc9.jpg")));
         } else if (caso == QLatin1String("rotta")) {
             const QString rotta = percorso(QStringLiteral("rotta.jpg"));
-            QFile f(rotta);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("\xff\xd8 non è un jpeg");
-            f.close();
+            ScriviFile(rotta, "\xff\xd8 non è un jpeg");
             pagine.append(rotta);
         }
         try {
@@ -113,7 +104,7 @@ private slots:
         } catch (const Errore &e) {
             QVERIFY(!e.Descrizione().isEmpty());
         }
-        QCOMPARE(Contenuto(pdf), prima);
+        QCOMPARE(LeggiFile(pdf), prima);
         QCOMPARE(Avanzi(), QStringList());
     }
 };

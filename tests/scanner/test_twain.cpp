@@ -1,4 +1,5 @@
 #include "EZTwain.h"
+#include "FileDiProva.h"
 #include "ScannerDiProva.h"
 #include "Twain.h"
 
@@ -21,8 +22,7 @@ namespace
 {
 QByteArray Impronta(const QString &percorso)
 {
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    return QCryptographicHash::hash(LeggiFile(percorso), QCryptographicHash::Sha256);
 }
 } // namespace
 

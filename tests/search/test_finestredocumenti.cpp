@@ -1,5 +1,6 @@
 #include "ComandoFinto.h"
 #include "ControlliDiProva.h"
+#include "FileDiProva.h"
 #include "LookupDiProva.h"
 #include "Connessione.h"
 #include "GuidaContestuale.h"
@@ -34,13 +35,6 @@ namespace
 {
 const QDate OggiProva(2026, 12, 15);
 
-void scrivi(const QString &percorso, const QByteArray &dati)
-{
-    QDir().mkpath(QFileInfo(percorso).path());
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
 } // namespace
 
 class TestFinestreDocumenti : public QObject
@@ -66,8 +60,8 @@ class TestFinestreDocumenti : public QObject
         righe({{"a.pdf", "Fattura", "10", "2026-12-15", "C1", "2026-12-15"},
                {"b.pdf", "DDT", "11", "2026-12-15", "C2", "2026-12-15"},
                {"c.pdf", "DDT", "12", "2026-12-15", "C2", "2026-12-15"}});
-        scrivi(Stato().CartellaDocumenti + "/a.pdf", "A");
-        scrivi(Stato().CartellaDocumenti + "/b.pdf", "B");
+        ScriviFile(Stato().CartellaDocumenti + "/a.pdf", "A");
+        ScriviFile(Stato().CartellaDocumenti + "/b.pdf", "B");
     }
 
 private slots:
@@ -311,7 +305,7 @@ private slots:
     {
         archivioDiProva();
         const QString elenco = m_programma->percorso(QStringLiteral("elenchi/ElencoStampe15_12_2026.txt"));
-        scrivi(elenco, "di stamattina\r\n");
+        ScriviFile(elenco, "di stamattina\r\n");
         auto *f = RegistroFinestre::Apri(QStringLiteral("frmSelStampe"));
         figlio<QLineEdit>(f, "txtPercorso")->setText(QStringLiteral("  "));
         clic(f, "cmdCerca");
@@ -343,7 +337,7 @@ private slots:
     {
         righe({{"n.pdf", QVariant(), "1", "2026-12-15", "C1", "2026-12-15"},
                {"v.pdf", "", "2", "2026-12-15", "C1", "2026-12-15"}});
-        scrivi(Stato().CartellaDocumenti + "/v.pdf", "V");
+        ScriviFile(Stato().CartellaDocumenti + "/v.pdf", "V");
         auto *f = qobject_cast<RicercaDocumenti *>(RegistroFinestre::Apri(QStringLiteral("frmSelStampe")));
         QCOMPARE(f->Modo(), ModoSenzaTipi);
         QVERIFY(figlio<QRadioButton>(f, "optZoziror_3")->isEnabled());
@@ -407,7 +401,7 @@ private slots:
                                    "INSERT INTO Posta (Stampa, tipo, NumDoc, data, Codice, DataArchivio) "
                                    "SELECT 'a.pdf', 'Fattura', i, '2026-12-15', 'C1', '2026-12-15' FROM n"),
                     {righe});
-        scrivi(Stato().CartellaDocumenti + "/a.pdf", QByteArray(16 * 1024, 'A'));
+        ScriviFile(Stato().CartellaDocumenti + "/a.pdf", QByteArray(16 * 1024, 'A'));
         QPointer<QWidget> f = RegistroFinestre::Apri(QStringLiteral("frmSelStampe"));
         figlio<QLineEdit>(f, "txtPercorso")->setText(m_destinazione->path());
 

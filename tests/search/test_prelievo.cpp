@@ -1,4 +1,5 @@
 #include "Connessione.h"
+#include "FileDiProva.h"
 #include "Impostazioni.h"
 #include "LimiteDimensioneFile.h"
 #include "Orologio.h"
@@ -19,20 +20,6 @@ namespace
 {
 const QVariant Nulla;
 
-QByteArray leggi(const QString &percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
-}
-
-void scrivi(const QString &percorso, const QByteArray &dati)
-{
-    QDir().mkpath(QFileInfo(percorso).path());
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(dati), dati.size());
-}
-
 // Every entry below a folder, hidden ones included, with its bytes.
 QMap<QString, QByteArray> contenuto(const QString &cartella)
 {
@@ -41,7 +28,7 @@ QMap<QString, QByteArray> contenuto(const QString &cartella)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        voci.insert(QDir(cartella).relativeFilePath(p), QFileInfo(p).isDir() ? QByteArray("<cartella>") : leggi(p));
+        voci.insert(QDir(cartella).relativeFilePath(p), QFileInfo(p).isDir() ? QByteArray("<cartella>") : LeggiFile(p));
     }
     return voci;
 }
@@ -103,10 +90,10 @@ private slots:
                {"b.pdf", "Fattura", "8", "C2", "2026-12-02"},
                {"c.pdf", "Fattura", "9", "O'Brien", "2026-12-03"},
                {"z.pdf", "Fattura", "9", "C1", "2026-11-30"}});
-        scrivi(archivio() + "/a.pdf", "AAA");
-        scrivi(archivio() + "/c.pdf", "CCC");
+        ScriviFile(archivio() + "/a.pdf", "AAA");
+        ScriviFile(archivio() + "/c.pdf", "CCC");
         // The day's list of an earlier copy is replaced.
-        scrivi(elenco(), "vecchio\r\n");
+        ScriviFile(elenco(), "vecchio\r\n");
         int avvisi = 0;
         const EsitoPrelievo e = PrelevaDoc(dicembre(), dest(), [&avvisi](int, int totale) {
             ++avvisi;
@@ -117,7 +104,7 @@ private slots:
         QCOMPARE(avvisi, 3);
         QVERIFY(e.elencoScritto && !e.errore && !e.interrotto);
         QCOMPARE(e.fileElenco, elenco());
-        QCOMPARE(leggi(elenco()), QByteArray("01/12/2026 - a.pdf - C1 - DDT - 7\r\n"
+        QCOMPARE(LeggiFile(elenco()), QByteArray("01/12/2026 - a.pdf - C1 - DDT - 7\r\n"
                                              "03/12/2026 - c.pdf - O'Brien - Fattura - 9\r\n")
                                       + Chiusura);
         QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "AAA"}, {"c.pdf", "CCC"}}));
@@ -131,7 +118,7 @@ private slots:
         EsitoPrelievo e = PrelevaDoc(dicembre(), dest());
         QCOMPARE(e.mancanti, 2);
         QCOMPARE(e.righe, 2);
-        QCOMPARE(leggi(elenco()), Chiusura);
+        QCOMPARE(LeggiFile(elenco()), Chiusura);
 
         // No match: the day's list is gone and none is written.
         CriteriDocumenti c;
@@ -149,10 +136,10 @@ private slots:
         righe({{"Contratti", "Cartella", "", "", "2026-12-01"},
                {"../fuori.pdf", "DDT", "1", "", "2026-12-02"},
                {"", "DDT", "2", "", "2026-12-03"}});
-        scrivi(archivio() + "/Contratti/2026/uno.pdf", "1");
-        scrivi(archivio() + "/Contratti/due.pdf", "2");
-        scrivi(QFileInfo(dest()).path() + "/fuori.pdf", "fuori");
-        scrivi(archivio() + "/../fuori.pdf", "segreto");
+        ScriviFile(archivio() + "/Contratti/2026/uno.pdf", "1");
+        ScriviFile(archivio() + "/Contratti/due.pdf", "2");
+        ScriviFile(QFileInfo(dest()).path() + "/fuori.pdf", "fuori");
+        ScriviFile(archivio() + "/../fuori.pdf", "segreto");
         const EsitoPrelievo e = PrelevaDoc(dicembre(), dest());
         QCOMPARE(e.righe, 3);
         QCOMPARE(e.mancanti, 2);
@@ -160,8 +147,8 @@ private slots:
                                                                {"Contratti/2026", "<cartella>"},
                                                                {"Contratti/2026/uno.pdf", "1"},
                                                                {"Contratti/due.pdf", "2"}}));
-        QCOMPARE(leggi(QFileInfo(dest()).path() + "/fuori.pdf"), QByteArray("fuori"));
-        QCOMPARE(leggi(elenco()), QByteArray("01/12/2026 - Contratti -  - Cartella - \r\n") + Chiusura);
+        QCOMPARE(LeggiFile(QFileInfo(dest()).path() + "/fuori.pdf"), QByteArray("fuori"));
+        QCOMPARE(LeggiFile(elenco()), QByteArray("01/12/2026 - Contratti -  - Cartella - \r\n") + Chiusura);
     }
 
     void destinazioniRifiutate_data()
@@ -184,9 +171,9 @@ private slots:
         QFETCH(QString, caso);
         QFETCH(QString, messaggio);
         righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"}, {"Sotto", "Cartella", "", "", "2026-12-02"}});
-        scrivi(archivio() + "/a.pdf", "AAA");
-        scrivi(archivio() + "/Sotto/a.pdf", "vecchio");
-        scrivi(elenco(), "vecchio\r\n");
+        ScriviFile(archivio() + "/a.pdf", "AAA");
+        ScriviFile(archivio() + "/Sotto/a.pdf", "vecchio");
+        ScriviFile(elenco(), "vecchio\r\n");
         QString cartella;
         if (caso == QLatin1String("manca"))
             cartella = dest() + "/manca";
@@ -208,15 +195,15 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(Errore, PrelevaDocSingolo(QStringLiteral("a.pdf"), cartella));
         QCOMPARE(contenuto(archivio()), prima);
-        QCOMPARE(leggi(elenco()), QByteArray("vecchio\r\n"));
+        QCOMPARE(LeggiFile(elenco()), QByteArray("vecchio\r\n"));
     }
 
     void copiaFallitaLasciaIlFileBuono()
     {
         righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"}, {"b.pdf", "DDT", "8", "C1", "2026-12-02"}});
-        scrivi(archivio() + "/a.pdf", QByteArray(2 << 20, 'n'));
-        scrivi(archivio() + "/b.pdf", "B");
-        scrivi(dest() + "/a.pdf", "buono");
+        ScriviFile(archivio() + "/a.pdf", QByteArray(2 << 20, 'n'));
+        ScriviFile(archivio() + "/b.pdf", "B");
+        ScriviFile(dest() + "/a.pdf", "buono");
         EsitoPrelievo e;
         {
             // Writes past 1 MiB fail as on a full disk.
@@ -228,7 +215,7 @@ private slots:
         QCOMPARE(e.sorgenteInErrore, archivio() + "/a.pdf");
         QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "buono"}}));
         // The lines so far, no closing lines.
-        QCOMPARE(leggi(elenco()), QByteArray());
+        QCOMPARE(LeggiFile(elenco()), QByteArray());
 
         QVERIFY_THROWS_EXCEPTION(Errore, [&] {
             LimiteDimensioneFile limite(1 << 20);
@@ -240,7 +227,7 @@ private slots:
     void elencoNonScrivibile()
     {
         righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"}});
-        scrivi(archivio() + "/a.pdf", "AAA");
+        ScriviFile(archivio() + "/a.pdf", "AAA");
         // A folder where no file can be created, also for root.
         QVERIFY(QFile::link(QStringLiteral("/proc/self"), m_programma->percorso(QStringLiteral("elenchi"))));
         const EsitoPrelievo e = PrelevaDoc(dicembre(), dest());
@@ -253,10 +240,10 @@ private slots:
     void avanziDiUnaCopiaInterrotta()
     {
         righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"}});
-        scrivi(archivio() + "/a.pdf", "AAA");
-        scrivi(m_programma->percorso(QStringLiteral("elenchi/.ElencoStampe-abc123")), "mezzo");
-        scrivi(dest() + "/.dossarin-cartella-xyz789", "mezzo");
-        scrivi(dest() + "/mio.txt", "dell'utente");
+        ScriviFile(archivio() + "/a.pdf", "AAA");
+        ScriviFile(m_programma->percorso(QStringLiteral("elenchi/.ElencoStampe-abc123")), "mezzo");
+        ScriviFile(dest() + "/.dossarin-cartella-xyz789", "mezzo");
+        ScriviFile(dest() + "/mio.txt", "dell'utente");
         PrelevaDoc(dicembre(), dest());
         QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "AAA"}, {"mio.txt", "dell'utente"}}));
         QCOMPARE(QDir(m_programma->percorso("elenchi")).entryList(QDir::Files | QDir::Hidden),
