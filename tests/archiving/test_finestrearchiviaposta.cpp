@@ -3,6 +3,7 @@
 #include "CasellaData.h"
 #include "CasellaDiProva.h"
 #include "ControlliDiProva.h"
+#include "PdfDiProva.h"
 #include "Impostazioni.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
@@ -17,8 +18,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPdfView>
-#include <QPdfWriter>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -27,16 +26,6 @@
 #include <QToolBar>
 
 #include <memory>
-
-namespace
-{
-void scriviPdf(const QString &percorso)
-{
-    QPdfWriter pdf(percorso);
-    QPainter p(&pdf);
-    p.drawText(100, 100, QStringLiteral("Lettera di vettura"));
-}
-} // namespace
 
 class TestFinestrePosta : public QObject
 {
@@ -178,9 +167,9 @@ private slots:
     void trasporti()
     {
         QTemporaryDir scanner;
-        scriviPdf(scanner.filePath(QStringLiteral("a.pdf")));
-        scriviPdf(scanner.filePath(QStringLiteral("b.PDF")));
-        scriviPdf(scanner.filePath(QStringLiteral("c.pdf")));
+        ScriviPdf(scanner.filePath(QStringLiteral("a.pdf")));
+        ScriviPdf(scanner.filePath(QStringLiteral("b.PDF")));
+        ScriviPdf(scanner.filePath(QStringLiteral("c.pdf")));
         QFile rotto(scanner.filePath(QStringLiteral("rotto.pdf")));
         QVERIFY(rotto.open(QIODevice::WriteOnly));
         rotto.write("non un pdf");

@@ -2,6 +2,7 @@
 #include "ArchivioPosta.h"
 #include "ComandoFinto.h"
 #include "ControlliDiProva.h"
+#include "PdfDiProva.h"
 #include "LookupDiProva.h"
 #include "Connessione.h"
 #include "Orologio.h"
@@ -25,8 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPdfWriter>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPdfView>
@@ -91,13 +90,6 @@ void filtra(QWidget *w, const QString &testo, const QString &anno)
     figlio<QLineEdit>(w, "txtDescrizione")->setText(testo);
     figlio<QLineEdit>(w, "txtAnno")->setText(anno);
     clic(w, "cmdCerca");
-}
-
-void pdf(const QString &percorso)
-{
-    QPdfWriter scrittore(percorso);
-    QPainter p(&scrittore);
-    p.drawText(100, 100, QStringLiteral("LDV"));
 }
 } // namespace
 
@@ -283,7 +275,7 @@ private slots:
     void anteprima()
     {
         ComandoFinto xdgOpen(QStringLiteral("xdg-open"));
-        pdf(documento(QStringLiteral("t4.pdf")));
+        ScriviPdf(documento(QStringLiteral("t4.pdf")));
         QFile rotto(documento(QStringLiteral("t5.pdf")));
         QVERIFY(rotto.open(QIODevice::WriteOnly));
         rotto.write("non un pdf");
@@ -324,7 +316,7 @@ private slots:
     // kept the window busy with a blank page.
     void anteprimaStabile()
     {
-        pdf(documento(QStringLiteral("t4.pdf")));
+        ScriviPdf(documento(QStringLiteral("t4.pdf")));
         auto *f = RegistroFinestre::Apri<frmRicTrasporti>(QStringLiteral("frmRicTrasporti"));
         QVERIFY(QTest::qWaitForWindowExposed(f));
         scegli(f, 1);
