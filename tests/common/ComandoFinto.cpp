@@ -3,11 +3,17 @@
 #include <QDir>
 #include <QFile>
 
-ComandoFinto::ComandoFinto(const QString &nome, int codiceUscita, const QString &azione)
+ComandoFinto::ComandoFinto(const QString &nome, int codiceUscita, const QString &azione,
+                           std::chrono::milliseconds attesa)
     : m_log(m_dir.filePath(QStringLiteral("chiamate")))
+    , m_pid(m_dir.filePath(QStringLiteral("pid")))
     , m_pathPrecedente(qgetenv("PATH"))
 {
     QDir().mkpath(m_log);
+    QString righe = azione;
+    if (attesa.count() > 0)
+        righe = QStringLiteral("echo $$ > '%1'.t && mv '%1'.t '%1'\n%2\nsleep %3")
+                    .arg(m_pid, azione, QString::number(attesa.count() / 1000.0));
     // One file per call, its arguments separated by NUL bytes. Calls may run
     // at once: each claims its number with mkdir, and its file appears whole.
     QFile f(m_dir.filePath(nome));
@@ -17,7 +23,7 @@ ComandoFinto::ComandoFinto(const QString &nome, int codiceUscita, const QString 
                            "%3\nexit %2\n")
                 .arg(m_log)
                 .arg(codiceUscita)
-                .arg(azione)
+                .arg(righe)
                 .toUtf8());
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
@@ -27,6 +33,12 @@ ComandoFinto::ComandoFinto(const QString &nome, int codiceUscita, const QString 
 ComandoFinto::~ComandoFinto()
 {
     qputenv("PATH", m_pathPrecedente);
+}
+
+pid_t ComandoFinto::pid() const
+{
+    QFile f(m_pid);
+    return f.open(QIODevice::ReadOnly) ? pid_t(f.readAll().trimmed().toInt()) : 0;
 }
 
 QList<QStringList> ComandoFinto::chiamate() const

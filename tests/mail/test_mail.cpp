@@ -14,6 +14,8 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace std::chrono_literals;
+
 namespace
 {
 // The request of a send: 4 recipient, 5 subject, 6 text, 7 attachment.
@@ -194,15 +196,11 @@ private slots:
     void clienteInPrimoPianoInUnaSessioneSua()
     {
         RegistratoreMessaggi messaggi;
-        const QString pid = m_dir.filePath(QStringLiteral("pid"));
-        ComandoFinto xdg(QStringLiteral("xdg-email"), 0,
-                         QStringLiteral("echo $$ > '%1'.t && mv '%1'.t '%1'\nsleep 30").arg(pid));
+        ComandoFinto xdg(QStringLiteral("xdg-email"), 0, {}, 30s);
         InviaMail(richiesta(QStringLiteral("a@b.it"), {}, {}, m_documento));
         QVERIFY(clienteInCorso());
-        QTRY_VERIFY(QFile::exists(pid));
-        QFile f(pid);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const pid_t cliente = pid_t(f.readAll().trimmed().toInt());
+        QTRY_VERIFY(xdg.pid() > 0);
+        const pid_t cliente = xdg.pid();
         QCOMPARE(getsid(cliente), cliente);
         ::kill(-cliente, SIGTERM);
         QTRY_VERIFY(!clienteInCorso());

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace std::chrono_literals;
+
 namespace
 {
 // "" when the process runs; else why not (gone, or a zombie).
@@ -42,20 +44,6 @@ class TestApriDocumento : public QObject
         return p;
     }
 
-    // Shell lines for a fake xdg-open that writes its pid, then waits.
-    QString scriviPid(const QString &attesa)
-    {
-        QFile::remove(m_dir.filePath(QStringLiteral("pid")));
-        return QStringLiteral("echo $$ > '%1'.t && mv '%1'.t '%1'\nsleep %2")
-            .arg(m_dir.filePath(QStringLiteral("pid")), attesa);
-    }
-
-    pid_t pidScritto()
-    {
-        QFile f(m_dir.filePath(QStringLiteral("pid")));
-        return f.open(QIODevice::ReadOnly) ? pid_t(f.readAll().trimmed().toInt()) : 0;
-    }
-
 private slots:
     // The answer of xdg-open arrives later, through the callback.
     void esitoDiXdgOpen_data()
@@ -73,15 +61,15 @@ private slots:
     {
         QFETCH(int, uscita);
         QFETCH(QString, atteso);
-        ComandoFinto xdg(QStringLiteral("xdg-open"), uscita, scriviPid(QStringLiteral("0.2")));
+        ComandoFinto xdg(QStringLiteral("xdg-open"), uscita, {}, 200ms);
         const QString p = crea(QStringLiteral("documento con spazi 'e apici'.pdf"));
         QObject finestra;
         QStringList errori;
         QCOMPARE(ApriDocumento(p, &finestra, [&errori](const QString &e) { errori.append(e); }), QString());
         QCOMPARE(errori, QStringList());
-        QTRY_VERIFY(pidScritto() > 0);
+        QTRY_VERIFY(xdg.pid() > 0);
         // Reaped by the event loop: no zombie is left behind.
-        QTRY_COMPARE(StatoProcesso(pidScritto()), QStringLiteral("finito"));
+        QTRY_COMPARE(StatoProcesso(xdg.pid()), QStringLiteral("finito"));
         QCOMPARE(errori, atteso.isEmpty() ? QStringList() : QStringList{atteso});
         QCOMPARE(xdg.chiamate(), QList<QStringList>{{p}});
     }
@@ -125,7 +113,7 @@ private slots:
     // at once and the event loop runs on while the viewer is open.
     void viewerInPrimoPianoNonFermaLaFinestra()
     {
-        ComandoFinto xdg(QStringLiteral("xdg-open"), 0, scriviPid(QStringLiteral("30")));
+        ComandoFinto xdg(QStringLiteral("xdg-open"), 0, {}, 30s);
         const QString p = crea(QStringLiteral("a.pdf"));
         QObject finestra;
         QStringList errori;
@@ -136,8 +124,8 @@ private slots:
         bool scattato = false;
         QTimer::singleShot(0, this, [&scattato] { scattato = true; });
         QTRY_VERIFY(scattato);
-        QTRY_VERIFY(pidScritto() > 0);
-        const pid_t viewer = pidScritto();
+        QTRY_VERIFY(xdg.pid() > 0);
+        const pid_t viewer = xdg.pid();
         QCOMPARE(StatoProcesso(viewer), QString());
         QCOMPARE(getsid(viewer), viewer);
         QVERIFY(errori.isEmpty());
@@ -151,7 +139,7 @@ private slots:
     // A program that opened a document and ended leaves the viewer running.
     void viewerSopravviveAlProgramma()
     {
-        ComandoFinto xdg(QStringLiteral("xdg-open"), 0, scriviPid(QStringLiteral("30")));
+        ComandoFinto xdg(QStringLiteral("xdg-open"), 0, {}, 30s);
         const QString p = crea(QStringLiteral("a.pdf"));
         QProcess programma;
         programma.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -159,8 +147,8 @@ private slots:
         QVERIFY(programma.waitForFinished(20000));
         QCOMPARE(programma.exitStatus(), QProcess::NormalExit);
         QCOMPARE(programma.exitCode(), 0);
-        QTRY_VERIFY(pidScritto() > 0);
-        const pid_t viewer = pidScritto();
+        QTRY_VERIFY(xdg.pid() > 0);
+        const pid_t viewer = xdg.pid();
         QTest::qWait(200);
         QCOMPARE(StatoProcesso(viewer), QString());
         QCOMPARE(getsid(viewer), viewer);
@@ -171,7 +159,7 @@ private slots:
     // still reaped.
     void contestoEliminatoPrimaDellEsito()
     {
-        ComandoFinto xdg(QStringLiteral("xdg-open"), 3, scriviPid(QStringLiteral("0.3")));
+        ComandoFinto xdg(QStringLiteral("xdg-open"), 3, {}, 300ms);
         auto *finestra = new QObject;
         bool chiamato = false;
         QCOMPARE(ApriDocumento(crea(QStringLiteral("a.xyz")), finestra, [&chiamato, finestra](const QString &) {
@@ -180,8 +168,8 @@ private slots:
         }),
                  QString());
         delete finestra;
-        QTRY_VERIFY(pidScritto() > 0);
-        QTRY_COMPARE(StatoProcesso(pidScritto()), QStringLiteral("finito"));
+        QTRY_VERIFY(xdg.pid() > 0);
+        QTRY_COMPARE(StatoProcesso(xdg.pid()), QStringLiteral("finito"));
         QTest::qWait(50);
         QVERIFY(!chiamato);
     }
