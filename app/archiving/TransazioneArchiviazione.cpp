@@ -3,14 +3,13 @@
 #include "Connessione.h"
 #include "ErroriArchiviazione.h"
 #include "FileArchiviati.h"
+#include "FileProvvisorio.h"
 #include "Percorsi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cerrno>
@@ -28,12 +27,8 @@ namespace
 // Copies are written here and renamed into the archive folder; only a filing
 // holding the write lock writes here, so the next one finds any leftover.
 const QString CartellaProvvisori = QStringLiteral(".archiviazione-in-corso");
-
-QString NomeTemporaneo(const QString &cartella)
-{
-    return UnisciPercorso(cartella, QStringLiteral(".archivia-%1.tmp")
-                                        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-}
+// The copies' prefix; earlier builds wrote them straight into the archive folder.
+const QString PrefissoProvvisori = QStringLiteral(".archivia-");
 
 void Rimuovi(const QFileInfo &voce)
 {
@@ -43,8 +38,8 @@ void Rimuovi(const QFileInfo &voce)
         QFile::remove(voce.filePath());
 }
 
-// Earlier builds wrote their copies straight into the archive folder. Looking
-// through a large shared folder costs, so this is done once per run.
+// The copies earlier builds left in the archive folder. Looking through a
+// large shared folder costs, so this is done once per run.
 void EliminaVecchiProvvisori(const QString &cartellaArchivio)
 {
     static QMutex mutex;
@@ -52,13 +47,7 @@ void EliminaVecchiProvvisori(const QString &cartellaArchivio)
     const QMutexLocker blocco(&mutex);
     if (fatte.contains(cartellaArchivio))
         return;
-    static const QRegularExpression nome(QStringLiteral("^\\.archivia-[0-9a-f]{16}\\.tmp$"));
-    const QDir archivio(cartellaArchivio);
-    const QStringList voci = archivio.entryList({QStringLiteral(".archivia-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &voce : voci) {
-        if (nome.match(voce).hasMatch())
-            QFile::remove(archivio.filePath(voce));
-    }
+    FileProvvisorio::EliminaAvanzi(cartellaArchivio, PrefissoProvvisori);
     fatte.insert(cartellaArchivio);
 }
 
@@ -141,7 +130,8 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
     // killed before its commit. It goes before the copy needs its space.
     if (infoFinale.exists() && !QFile::remove(finale))
         throw Errore(AccessoNegato, QStringLiteral("Impossibile sostituire il file %1 nella cartella dei documenti.").arg(nome));
-    const QString temporaneo = NomeTemporaneo(preparaProvvisori(cartellaArchivio));
+    const QString temporaneo =
+        FileProvvisorio::NomeTemporaneo(preparaProvvisori(cartellaArchivio), PrefissoProvvisori);
     QFile a(temporaneo);
     if (!a.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw Errore(AccessoNegato, QStringLiteral("Impossibile scrivere nella cartella dei documenti %1: %2")

@@ -15,14 +15,6 @@ namespace
 {
 const QString Prefisso = QStringLiteral(".dossarin-");
 const QString Suffisso = QStringLiteral(".tmp");
-
-QString NomeTemporaneo(const QString &destinazione)
-{
-    const QString nome = Prefisso
-                         + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
-                         + Suffisso;
-    return QFileInfo(destinazione).dir().filePath(nome);
-}
 } // namespace
 
 FileProvvisorio::FileProvvisorio(const QString &destinazione)
@@ -40,7 +32,7 @@ FileProvvisorio::~FileProvvisorio()
 
 bool FileProvvisorio::Apri()
 {
-    m_file.setFileName(NomeTemporaneo(m_destinazione));
+    m_file.setFileName(NomeTemporaneo(QFileInfo(m_destinazione).path(), Prefisso));
     if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return true;
     m_errore = m_file.errorString();
@@ -74,14 +66,29 @@ bool FileProvvisorio::Conferma()
     return true;
 }
 
-void FileProvvisorio::EliminaAvanzi(const QString &cartella)
+QString FileProvvisorio::NomeTemporaneo(const QString &cartella, const QString &prefisso)
 {
-    static const QRegularExpression nome(QStringLiteral("^\\.dossarin-[0-9a-f]{16}\\.tmp$"));
+    const QString nome = prefisso
+                         + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+                         + Suffisso;
+    return QDir(cartella).filePath(nome);
+}
+
+void FileProvvisorio::EliminaAvanzi(const QString &cartella, const QString &prefisso)
+{
+    const QRegularExpression nome(QLatin1Char('^') + QRegularExpression::escape(prefisso)
+                                  + QStringLiteral("[0-9a-f]{16}") + QRegularExpression::escape(Suffisso)
+                                  + QLatin1Char('$'));
     const QDir dir(cartella);
     const QStringList trovati =
-        dir.entryList({Prefisso + QLatin1Char('*') + Suffisso}, QDir::Files | QDir::Hidden | QDir::System);
+        dir.entryList({prefisso + QLatin1Char('*') + Suffisso}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &f : trovati) {
         if (nome.match(f).hasMatch())
             QFile::remove(dir.filePath(f));
     }
+}
+
+void FileProvvisorio::EliminaAvanzi(const QString &cartella)
+{
+    EliminaAvanzi(cartella, Prefisso);
 }

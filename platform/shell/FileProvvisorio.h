@@ -23,8 +23,12 @@ public:
     bool Conferma();
     const QString &MotivoErrore() const { return m_errore; }
 
-    // Removes the temporary files that killed attempts left in the folder.
-    // Call it only while no other writer can be at work there.
+    // A fresh path in cartella: prefisso, 16 random hex digits, ".tmp".
+    static QString NomeTemporaneo(const QString &cartella, const QString &prefisso);
+    // Removes the temporary files that killed attempts left in the folder:
+    // only names NomeTemporaneo could have given, so a user's look-alike
+    // stays. Call it only while no other writer can be at work there.
+    static void EliminaAvanzi(const QString &cartella, const QString &prefisso);
     static void EliminaAvanzi(const QString &cartella);
 
 private:
