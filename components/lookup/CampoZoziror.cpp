@@ -1,26 +1,32 @@
 #include "CampoZoziror.h"
 
+#include "GenereColonna.h"
+
 CampoZoziror CampoZoziror::DaDichiarazione(const QString &nome, const QString &tipoDichiarato)
 {
     CampoZoziror c;
     c.nome = nome;
-    const QString t = tipoDichiarato.trimmed().toUpper();
-    auto ha = [&t](const char *parte) { return t.contains(QLatin1String(parte)); };
-    auto inizia = [&t](const char *parte) { return t.startsWith(QLatin1String(parte)); };
-    if (t.isEmpty())
+    switch (GenereDaDichiarazione(tipoDichiarato)) {
+    case GenereColonna::Nessuno:
         c.tipo = Tipo::Calcolato;
-    else if (ha("BLOB") || ha("BINARY") || t == QLatin1String("IMAGE"))
+        break;
+    case GenereColonna::Binario:
         c.tipo = Tipo::Binario;
-    else if (ha("INT") || inizia("BOOL") || t == QLatin1String("BIT"))
+        break;
+    case GenereColonna::Intero:
         c.tipo = Tipo::Intero;
-    else if (ha("CHAR") || ha("CLOB") || ha("TEXT"))
-        c.tipo = Tipo::Testo;
-    else if (inizia("DATE") || inizia("TIME"))
+        break;
+    case GenereColonna::Data:
         c.tipo = Tipo::Data;
-    else if (ha("REAL") || ha("FLOA") || ha("DOUB") || inizia("NUM") || inizia("DEC") || ha("MONEY") || inizia("CURRENCY"))
+        break;
+    case GenereColonna::Reale:
         c.tipo = Tipo::Reale;
-    else
+        break;
+    case GenereColonna::Testo:
+    case GenereColonna::Altro:
         c.tipo = Tipo::Testo;
+        break;
+    }
     return c;
 }
 

@@ -1,9 +1,8 @@
 #include "RecordsetZoziror.h"
 
 #include "Connessione.h"
+#include "LetturaRighe.h"
 #include "Recordset.h"
-
-#include <QLocale>
 
 RecordsetZoziror RecordsetZoziror::Apri(const QString &stringaConnessione, const QString &sql, const QVariantList &valori)
 {
@@ -21,32 +20,20 @@ RecordsetZoziror RecordsetZoziror::Apri(const QString &stringaConnessione, const
         if (rs.m_campi.at(i).mostrato())
             rs.m_colonne.append(sorgente.IndiceCampo(rs.m_campi.at(i).nome));
     }
-    rs.m_testi.resize(rs.m_colonne.size());
+    if (rs.m_colonne.isEmpty())
+        return rs;
 
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    for (; !rs.m_colonne.isEmpty() && !sorgente.Fine(); sorgente.Successivo()) {
-        if (rs.m_righe == 0) {
-            for (int i = 0; i < campi; ++i) {
-                const Recordset::TipoValore t = sorgente.Leggi(i).tipo;
-                rs.m_campi[i].tipizzaDaValore(t == Recordset::TipoValore::Intero, t == Recordset::TipoValore::Reale);
-            }
+    // An expression column is typed by its first value.
+    if (!sorgente.Fine()) {
+        for (int i = 0; i < campi; ++i) {
+            const Recordset::TipoValore t = sorgente.Leggi(i).tipo;
+            rs.m_campi[i].tipizzaDaValore(t == Recordset::TipoValore::Intero, t == Recordset::TipoValore::Reale);
         }
-        bool entra = true;
-        for (int c = 0; c < rs.m_colonne.size() && entra; ++c) {
-            const int campo = rs.m_colonne.at(c);
-            TestiColonna &t = rs.m_testi[c];
-            AggiungiTestoCella(t.testo(), sorgente.Leggi(campo), rs.m_campi.at(campo).tipo == CampoZoziror::Tipo::Data, locale);
-            entra = t.ChiudiCella();
-        }
-        if (!entra) {
-            // A column has no room left: the list ends at the last whole row.
-            for (TestiColonna &t : rs.m_testi)
-                t.Tronca(rs.m_righe);
-            break;
-        }
-        ++rs.m_righe;
     }
+    QVector<ColonnaDaLeggere> colonne;
+    for (const int campo : std::as_const(rs.m_colonne))
+        colonne.append({campo, rs.m_campi.at(campo).tipo == CampoZoziror::Tipo::Data});
+    rs.m_righe = static_cast<int>(LeggiRighe(sorgente, colonne, rs.m_testi));
     return rs;
 }
 

@@ -1,14 +1,10 @@
 #include "Recordset.h"
 
 #include "Connessione.h"
-#include "DateDb.h"
 
 #include <QDate>
-#include <QLocale>
 
 #include <sqlite3.h>
-
-#include <charconv>
 
 namespace
 {
@@ -181,26 +177,5 @@ QVariant Recordset::Valore(int campo) const
         return c.utf8.toByteArray();
     default:
         return {};
-    }
-}
-
-void AggiungiTestoCella(QByteArray &testo, const Recordset::Cella &cella, bool campoData, const QLocale &locale)
-{
-    switch (cella.tipo) {
-    case Recordset::TipoValore::Nullo:
-        return;
-    case Recordset::TipoValore::Intero: {
-        char cifre[24];
-        const auto fine = std::to_chars(cifre, cifre + sizeof cifre, cella.intero).ptr;
-        testo.append(cifre, fine - cifre);
-        return;
-    }
-    case Recordset::TipoValore::Reale:
-        testo.append(locale.toString(cella.reale, 'g', 15).toUtf8());
-        return;
-    default:
-        if (!campoData || !AggiungiIsoComeTesto(testo, cella.utf8))
-            testo.append(cella.utf8);
-        return;
     }
 }

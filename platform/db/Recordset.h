@@ -58,10 +58,3 @@ private:
     bool m_fine = true;
     bool m_alPrimo = true;
 };
-
-class QLocale;
-
-// Appends a cell as lists show it: Null as "", whole numbers without grouping,
-// reals in the user's notation, the stored ISO date of a date field as
-// "dd/MM/yyyy", any other text as it is.
-void AggiungiTestoCella(QByteArray &testo, const Recordset::Cella &cella, bool campoData, const QLocale &locale);

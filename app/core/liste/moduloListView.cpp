@@ -1,13 +1,14 @@
 #include "moduloListView.h"
 
 #include "Errore.h"
+#include "GenereColonna.h"
+#include "LetturaRighe.h"
 #include "ListaReport.h"
 #include "MisuraTesti.h"
 #include "ModelloLista.h"
 #include "Recordset.h"
 #include "Twips.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -41,21 +42,24 @@ Campo descrivi(const QString &dichiarato)
 {
     const QString t = dichiarato.trimmed().toUpper();
     auto ha = [&t](const char *parte) { return t.contains(QLatin1String(parte)); };
-    auto inizia = [&t](const char *parte) { return t.startsWith(QLatin1String(parte)); };
-    if (t.isEmpty())
+    switch (GenereDaDichiarazione(t)) {
+    case GenereColonna::Nessuno:
         return {Tipo::Testo, 255};
-    if (ha("BLOB") || ha("BINARY") || t == QLatin1String("IMAGE"))
+    case GenereColonna::Binario:
         return {Tipo::Binario, 0};
-    if (ha("INT") || inizia("BOOL") || t == QLatin1String("BIT"))
-        return {Tipo::Numero, ha("BIG") ? 8 : ha("SMALL") || inizia("BOOL") ? 2 : 4};
-    if (ha("CHAR") || ha("CLOB") || ha("TEXT")) {
+    case GenereColonna::Intero:
+        return {Tipo::Numero, ha("BIG") ? 8 : ha("SMALL") || t.startsWith(QLatin1String("BOOL")) ? 2 : 4};
+    case GenereColonna::Testo: {
         const qint64 n = dimensione(t, -1);
         return n < 0 ? Campo{Tipo::TestoLungo, 0} : Campo{Tipo::Testo, n};
     }
-    if (inizia("DATE") || inizia("TIME"))
+    case GenereColonna::Data:
         return {Tipo::Data, 8};
-    if (ha("REAL") || ha("FLOA") || ha("DOUB") || inizia("NUM") || inizia("DEC") || ha("MONEY") || inizia("CURRENCY"))
+    case GenereColonna::Reale:
         return {Tipo::Numero, dimensione(t, 8)};
+    case GenereColonna::Altro:
+        break;
+    }
     return {Tipo::Testo, dimensione(t, 255)};
 }
 
@@ -80,8 +84,7 @@ void CaricaListView(ListaReport *lista, Recordset &recordset, int limiteRighe)
     lista->Svuota();
 
     QVector<ModelloLista::Colonna> colonne;
-    QVector<int> campi; // field read by each column: the first with the header's name
-    QVector<Tipo> tipi;
+    QVector<ColonnaDaLeggere> campi; // field read by each column: the first with the header's name
     QVector<int> larghezze;
     for (int i = 0; i < recordset.NumeroCampi(); ++i) {
         const Campo campo = descrivi(recordset.TipoDichiarato(i));
@@ -92,38 +95,19 @@ void CaricaListView(ListaReport *lista, Recordset &recordset, int limiteRighe)
         // Cells are read by the header's name: two fields of one name both show the first.
         const int primo = recordset.IndiceCampo(nome);
         colonne.append({nome, (destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter});
-        campi.append(primo);
-        tipi.append(primo == i ? campo.tipo : descrivi(recordset.TipoDichiarato(primo)).tipo);
+        const Tipo tipo = primo == i ? campo.tipo : descrivi(recordset.TipoDichiarato(primo)).tipo;
+        campi.append({primo, tipo == Tipo::Data});
         larghezze.append(larghezzaInizialeTwips(campo));
     }
     if (colonne.isEmpty())
         return;
 
     QVector<TestiColonna> testi(colonne.size());
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    qsizetype contate = 0;
     try {
-        for (recordset.Primo(); !recordset.Fine(); recordset.Successivo()) {
-            bool entra = true;
-            TestiColonna *colonna = testi.data();
-            for (int c = 0; c < campi.size() && entra; ++c, ++colonna) {
-                AggiungiTestoCella(colonna->testo(), recordset.Leggi(campi.at(c)), tipi.at(c) == Tipo::Data, locale);
-                entra = colonna->ChiudiCella();
-            }
-            if (!entra) {
-                // A column has no room left: the list ends at the last whole row.
-                for (TestiColonna &t : testi)
-                    t.Tronca(contate);
-                break;
-            }
-            if (++contate == limiteRighe)
-                break;
-        }
+        recordset.Primo();
+        LeggiRighe(recordset, campi, testi, limiteRighe);
     } catch (const Errore &) {
         // A record that cannot be read ends the list; the rows read so far stay.
-        for (TestiColonna &t : testi)
-            t.Tronca(contate);
     }
 
     lista->modello()->Carica(std::move(colonne), std::move(testi));
