@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <sys/wait.h>
-
 namespace
 {
 const QString Programma = QStringLiteral("xdg-email");
@@ -42,11 +40,10 @@ QStringList ArgomentiXdgEmail(const MessaggioPosta &m)
     return argomenti;
 }
 
-EsitoPosta EsitoXdgEmail(QProcess::ExitStatus stato, int codiceUscita)
+EsitoPosta EsitoXdgEmail(int codiceUscita)
 {
-    if (stato != QProcess::NormalExit)
-        return esito(ErrorePosta::Generico, "Il programma di posta si è chiuso in modo anomalo.");
     switch (codiceUscita) {
+    case -1: return esito(ErrorePosta::Generico, "Il programma di posta si è chiuso in modo anomalo.");
     case 0: return {};
     case 1: return esito(ErrorePosta::Generico, "Richiesta non valida per il programma di posta.");
     case 2: return esito(ErrorePosta::AllegatoMancante, "Allegato non trovato.");
@@ -65,10 +62,9 @@ EsitoPosta ComponiMessaggio(const MessaggioPosta &messaggio,
 
     // The client runs in a session of its own: the end of this program
     // never closes a message the user is still writing.
-    const bool avviato = AvviaStaccato(Programma, ArgomentiXdgEmail(messaggio), [alTermine](int stato) {
+    const bool avviato = AvviaStaccato(Programma, ArgomentiXdgEmail(messaggio), [alTermine](int codice) {
         if (alTermine)
-            alTermine(WIFEXITED(stato) ? EsitoXdgEmail(QProcess::NormalExit, WEXITSTATUS(stato))
-                                       : EsitoXdgEmail(QProcess::CrashExit, 0));
+            alTermine(EsitoXdgEmail(codice));
     });
     if (!avviato)
         return esito(ErrorePosta::ClienteAssente, "Impossibile avviare il programma di posta (xdg-email).");

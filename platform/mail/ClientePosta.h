@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -44,8 +43,8 @@ bool IndirizzoSemplice(const QString &indirizzo);
 // absolute, so it never reads as an option), then the address.
 QStringList ArgomentiXdgEmail(const MessaggioPosta &messaggio);
 
-// The outcome that an ended xdg-email stands for.
-EsitoPosta EsitoXdgEmail(QProcess::ExitStatus stato, int codiceUscita);
+// The outcome that xdg-email's exit code stands for; -1 when a signal ended it.
+EsitoPosta EsitoXdgEmail(int codiceUscita);
 
 // Starts xdg-email and returns at once, without waiting for it. A refused
 // address, or a client that cannot be started, is returned as the outcome;

@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include <sys/wait.h>
-
 namespace
 {
 enum CodiceShell {
@@ -19,12 +17,10 @@ enum CodiceShell {
     Sconosciuto = 0,
 };
 
-// What xdg-open's wait status means: "" when it opened the document.
-QString EsitoXdgOpen(int stato)
+// What xdg-open's exit code means: "" when it opened the document.
+QString EsitoXdgOpen(int codiceUscita)
 {
-    if (!WIFEXITED(stato))
-        return TestoErroreShell(Sconosciuto);
-    switch (WEXITSTATUS(stato)) {
+    switch (codiceUscita) {
     case 0: return {};
     case 2: return TestoErroreShell(FileNonTrovato);
     case 3: return TestoErroreShell(NessunaAssociazione);
@@ -74,8 +70,8 @@ QString ApriDocumento(const QString &percorso, QObject *contesto, std::function<
 
     // Absolute, so it never reads as an option.
     const bool avviato = AvviaStaccato(QStringLiteral("xdg-open"), {fi.absoluteFilePath()},
-                                       [guardia = QPointer<QObject>(contesto), seFallisce = std::move(seFallisce)](int stato) {
-                                           const QString errore = EsitoXdgOpen(stato);
+                                       [guardia = QPointer<QObject>(contesto), seFallisce = std::move(seFallisce)](int codice) {
+                                           const QString errore = EsitoXdgOpen(codice);
                                            if (!errore.isEmpty() && guardia && seFallisce)
                                                seFallisce(errore);
                                        });

@@ -71,7 +71,7 @@ void AttendiFine(pid_t pid, std::function<void(int)> alTermine)
         const auto avvisa = alTermine;
         notifica->deleteLater();
         if (avvisa)
-            avvisa(stato);
+            avvisa(WIFEXITED(stato) ? WEXITSTATUS(stato) : -1);
     });
 }
 } // namespace

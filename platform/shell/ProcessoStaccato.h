@@ -10,7 +10,7 @@
 // its process group reaches it or what it runs in the foreground (a viewer,
 // a mail client with unsaved work). Only stderr is shared, so it never holds
 // this program's files or locks. Never waited for: when it ends it is reaped
-// on this thread's event loop and alTermine gets its wait status. Returns
-// false, calling nothing, when it could not be started.
+// on this thread's event loop and alTermine gets its exit code, -1 when a
+// signal ended it. Returns false, calling nothing, when it could not be started.
 bool AvviaStaccato(const QString &programma, const QStringList &argomenti,
-                   std::function<void(int statoUscita)> alTermine = {});
+                   std::function<void(int codiceUscita)> alTermine = {});

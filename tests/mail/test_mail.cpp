@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
@@ -209,7 +208,7 @@ private slots:
 
     void clienteInterrotto()
     {
-        const EsitoPosta e = EsitoXdgEmail(QProcess::CrashExit, 0);
+        const EsitoPosta e = EsitoXdgEmail(-1);
         QCOMPARE(e.numero, ErrorePosta::Generico);
         QCOMPARE(e.descrizione, QStringLiteral("Il programma di posta si è chiuso in modo anomalo."));
     }
