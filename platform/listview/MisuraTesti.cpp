@@ -18,14 +18,14 @@ constexpr float Tolleranza = 1.0f;
 // How many of the widest distinct texts check the estimate against the font.
 constexpr int Campione = 16;
 
-// Letters the estimate follows: printable Latin-1. Anything else (control
-// characters, other scripts, marks) may be shaped in ways pairs do not tell.
 // Whole pixels as QFontMetrics gives them: its widths are rounded half up.
 int arrotonda(float larghezza)
 {
     return int(std::floor(larghezza + 0.5f));
 }
 
+// Letters the estimate follows: printable Latin-1. Anything else (control
+// characters, other scripts, marks) may be shaped in ways pairs do not tell.
 bool stimabile(unsigned c)
 {
     return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xff && c != 0xad);

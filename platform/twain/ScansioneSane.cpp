@@ -16,8 +16,21 @@ bool Attiva(const SANE_Option_Descriptor *d)
 {
     return d && SANE_OPTION_IS_ACTIVE(d->cap) && SANE_OPTION_IS_SETTABLE(d->cap);
 }
-} // namespace
 
+// A word of a numeric option as a number: fixed-point or whole.
+double Numero(const SANE_Option_Descriptor *d, SANE_Word w)
+{
+    return d->type == SANE_TYPE_FIXED ? SANE_UNFIX(w) : double(w);
+}
+
+// Whether a scan source names the document feeder.
+bool DaAlimentatore(const QString &sorgente)
+{
+    const QString l = sorgente.toLower();
+    return l.contains(QLatin1String("adf")) || l.contains(QLatin1String("feeder"));
+}
+
+// The result for a SANE status.
 int EsitoDaStato(SANE_Status stato)
 {
     switch (stato) {
@@ -31,6 +44,7 @@ int EsitoDaStato(SANE_Status stato)
     default: return TWAIN_ERRORE_SCANNER;
     }
 }
+} // namespace
 
 ScansioneSane::ScansioneSane(LibreriaSane &sane)
     : m_sane(sane)
@@ -81,11 +95,18 @@ SANE_Int ScansioneSane::IndiceOpzione(const char *nome) const
     }
 }
 
+const SANE_Option_Descriptor *ScansioneSane::Descrittore(const char *nome, SANE_Int *indice) const
+{
+    const SANE_Int i = IndiceOpzione(nome);
+    if (indice)
+        *indice = i;
+    return i > 0 ? m_sane.get_option_descriptor(m_handle, i) : nullptr;
+}
+
 QStringList ScansioneSane::Valori(const char *nome) const
 {
     QStringList valori;
-    const SANE_Int i = IndiceOpzione(nome);
-    const SANE_Option_Descriptor *d = i > 0 ? m_sane.get_option_descriptor(m_handle, i) : nullptr;
+    const SANE_Option_Descriptor *d = Descrittore(nome);
     if (!Attiva(d))
         return valori;
     if (d->constraint_type == SANE_CONSTRAINT_STRING_LIST) {
@@ -94,15 +115,15 @@ QStringList ScansioneSane::Valori(const char *nome) const
     } else if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
         const SANE_Word *w = d->constraint.word_list;
         for (SANE_Word k = 1; k <= w[0]; ++k)
-            valori.append(QString::number(d->type == SANE_TYPE_FIXED ? SANE_UNFIX(w[k]) : double(w[k])));
+            valori.append(QString::number(Numero(d, w[k])));
     }
     return valori;
 }
 
 bool ScansioneSane::ImpostaTesto(const char *nome, const QString &valore)
 {
-    const SANE_Int i = IndiceOpzione(nome);
-    const SANE_Option_Descriptor *d = i > 0 ? m_sane.get_option_descriptor(m_handle, i) : nullptr;
+    SANE_Int i = 0;
+    const SANE_Option_Descriptor *d = Descrittore(nome, &i);
     if (!Attiva(d))
         return false;
     switch (d->type) {
@@ -131,24 +152,25 @@ bool ScansioneSane::ImpostaTesto(const char *nome, const QString &valore)
 
 bool ScansioneSane::ImpostaNumero(const char *nome, double valore)
 {
-    const SANE_Int i = IndiceOpzione(nome);
-    const SANE_Option_Descriptor *d = i > 0 ? m_sane.get_option_descriptor(m_handle, i) : nullptr;
+    SANE_Int i = 0;
+    const SANE_Option_Descriptor *d = Descrittore(nome, &i);
     if (!Attiva(d) || (d->type != SANE_TYPE_INT && d->type != SANE_TYPE_FIXED) || d->size != sizeof(SANE_Word))
         return false;
     const bool fisso = d->type == SANE_TYPE_FIXED;
-    auto numero = [fisso](SANE_Word w) { return fisso ? SANE_UNFIX(w) : double(w); };
     // The nearest value the scanner allows.
     if (d->constraint_type == SANE_CONSTRAINT_RANGE) {
         const SANE_Range *r = d->constraint.range;
-        valore = std::clamp(valore, numero(r->min), numero(r->max));
+        const double minimo = Numero(d, r->min);
+        const double passo = Numero(d, r->quant);
+        valore = std::clamp(valore, minimo, Numero(d, r->max));
         if (r->quant > 0)
-            valore = numero(r->min) + std::round((valore - numero(r->min)) / numero(r->quant)) * numero(r->quant);
+            valore = minimo + std::round((valore - minimo) / passo) * passo;
     } else if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST && d->constraint.word_list[0] > 0) {
         const SANE_Word *w = d->constraint.word_list;
-        double migliore = numero(w[1]);
+        double migliore = Numero(d, w[1]);
         for (SANE_Word k = 2; k <= w[0]; ++k) {
-            if (std::abs(numero(w[k]) - valore) < std::abs(migliore - valore))
-                migliore = numero(w[k]);
+            if (std::abs(Numero(d, w[k]) - valore) < std::abs(migliore - valore))
+                migliore = Numero(d, w[k]);
         }
         valore = migliore;
     }
@@ -173,26 +195,22 @@ CapacitaTwain ScansioneSane::Capacita() const
     }
     // Black and white is always offered: a gray scan is made into it when needed.
     c.biancoNero = true;
-    const SANE_Int i = IndiceOpzione(SANE_NAME_SCAN_RESOLUTION);
-    const SANE_Option_Descriptor *d = i > 0 ? m_sane.get_option_descriptor(m_handle, i) : nullptr;
+    const SANE_Option_Descriptor *d = Descrittore(SANE_NAME_SCAN_RESOLUTION);
     if (Attiva(d)) {
-        auto numero = [d](SANE_Word w) { return d->type == SANE_TYPE_FIXED ? SANE_UNFIX(w) : double(w); };
         if (d->constraint_type == SANE_CONSTRAINT_RANGE) {
-            c.risoluzioneMinima = numero(d->constraint.range->min);
-            c.risoluzioneMassima = numero(d->constraint.range->max);
+            c.risoluzioneMinima = Numero(d, d->constraint.range->min);
+            c.risoluzioneMassima = Numero(d, d->constraint.range->max);
         } else if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST && d->constraint.word_list[0] > 0) {
             const SANE_Word *w = d->constraint.word_list;
-            c.risoluzioneMinima = c.risoluzioneMassima = numero(w[1]);
+            c.risoluzioneMinima = c.risoluzioneMassima = Numero(d, w[1]);
             for (SANE_Word k = 2; k <= w[0]; ++k) {
-                c.risoluzioneMinima = std::min(c.risoluzioneMinima, numero(w[k]));
-                c.risoluzioneMassima = std::max(c.risoluzioneMassima, numero(w[k]));
+                c.risoluzioneMinima = std::min(c.risoluzioneMinima, Numero(d, w[k]));
+                c.risoluzioneMassima = std::max(c.risoluzioneMassima, Numero(d, w[k]));
             }
         }
     }
-    for (const QString &s : Valori(SANE_NAME_SCAN_SOURCE)) {
-        const QString l = s.toLower();
-        c.alimentatore = c.alimentatore || l.contains(QLatin1String("adf")) || l.contains(QLatin1String("feeder"));
-    }
+    for (const QString &s : Valori(SANE_NAME_SCAN_SOURCE))
+        c.alimentatore = c.alimentatore || DaAlimentatore(s);
     return c;
 }
 
@@ -229,9 +247,7 @@ int ScansioneSane::Imposta(const ImpostazioniTwain &imp)
     if (Valori(SANE_NAME_BIT_DEPTH).contains(QString::number(profondita)))
         ImpostaNumero(SANE_NAME_BIT_DEPTH, profondita);
     for (const QString &s : Valori(SANE_NAME_SCAN_SOURCE)) {
-        const QString l = s.toLower();
-        const bool alimentatore = l.contains(QLatin1String("adf")) || l.contains(QLatin1String("feeder"));
-        if (alimentatore == imp.alimentatore) {
+        if (DaAlimentatore(s) == imp.alimentatore) {
             ImpostaTesto(SANE_NAME_SCAN_SOURCE, s);
             break;
         }
@@ -239,11 +255,10 @@ int ScansioneSane::Imposta(const ImpostazioniTwain &imp)
     ImpostaNumero(SANE_NAME_SCAN_RESOLUTION, imp.risoluzione);
     // TWAIN's -1000..1000 onto the scanner's own range.
     for (const auto &[nome, valore] : {std::pair{SANE_NAME_BRIGHTNESS, imp.luminosita}, std::pair{SANE_NAME_CONTRAST, imp.contrasto}}) {
-        const SANE_Int i = IndiceOpzione(nome);
-        const SANE_Option_Descriptor *d = i > 0 ? m_sane.get_option_descriptor(m_handle, i) : nullptr;
+        const SANE_Option_Descriptor *d = Descrittore(nome);
         if (valore != 0 && Attiva(d) && d->constraint_type == SANE_CONSTRAINT_RANGE) {
-            const double lo = d->type == SANE_TYPE_FIXED ? SANE_UNFIX(d->constraint.range->min) : d->constraint.range->min;
-            const double hi = d->type == SANE_TYPE_FIXED ? SANE_UNFIX(d->constraint.range->max) : d->constraint.range->max;
+            const double lo = Numero(d, d->constraint.range->min);
+            const double hi = Numero(d, d->constraint.range->max);
             ImpostaNumero(nome, lo + (valore + 1000) / 2000 * (hi - lo));
         }
     }

@@ -33,6 +33,8 @@ public:
 
 private:
     SANE_Int IndiceOpzione(const char *nome) const;
+    // The named option's descriptor (its index in indice), null when the scanner lacks it.
+    const SANE_Option_Descriptor *Descrittore(const char *nome, SANE_Int *indice = nullptr) const;
     bool ImpostaTesto(const char *nome, const QString &valore);
     bool ImpostaNumero(const char *nome, double valore);
     QStringList Valori(const char *nome) const;
@@ -49,6 +51,3 @@ private:
     QElapsedTimer m_orologio;
     bool m_convertiInBiancoNero = false;
 };
-
-// The result for a SANE status.
-int EsitoDaStato(SANE_Status stato);
