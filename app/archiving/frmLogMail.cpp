@@ -391,7 +391,10 @@ void frmLogMail::ArchiviaMessaggio()
         esito = ::ArchiviaMessaggio(connessione, messaggio, Stato().CartellaDocumenti);
     } catch (const Errore &e) {
         // Rolled back and closed by now.
-        MostraErroreArchiviazione(e);
+        if (e.Numero() == ErroriCasella::MessaggioCambiato)
+            MostraMessaggio(e.Descrizione(), Icona::Esclamativa);
+        else
+            MostraErroreArchiviazione(e);
         return;
     }
     grdMess->item(riga, ColArchiviato)->setText(QStringLiteral("X"));

@@ -3,7 +3,9 @@
 #include "ErroriCasella.h"
 #include "Errore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +14,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -29,6 +32,19 @@ int ApriInLettura(const QString &file)
 {
     return ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
 }
+
+struct Descrittore
+{
+    explicit Descrittore(int numero) : fd(numero) {}
+    ~Descrittore()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descrittore(const Descrittore &) = delete;
+    Descrittore &operator=(const Descrittore &) = delete;
+    const int fd;
+};
 
 QDateTime DaGDateTime(GDateTime *data)
 {
@@ -52,27 +68,54 @@ void RiempiDaIntestazioni(GMimeMessage *messaggio, RiepilogoMessaggio &riepilogo
         riepilogo.DataRicezione = DaGDateTime(g_mime_message_get_date(messaggio));
 }
 
-// The headers only: reading stops at the first empty line.
-QByteArray LeggiIntestazioni(const QString &file)
+// The headers from da on (an mbox message's "From " line with them): reading
+// stops at the first empty line.
+QByteArray LeggiIntestazioni(int fd, qint64 da, qint64 numeroErrore)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Errore(ErroriCasella::AccessoFallito, f.errorString());
     QByteArray dati;
+    char blocco[16384];
     while (dati.size() < MassimoIntestazioni) {
-        const qsizetype da = std::max<qsizetype>(0, dati.size() - 3);
-        const QByteArray blocco = f.read(16384);
-        if (blocco.isEmpty())
+        const qsizetype cerca = std::max<qsizetype>(0, dati.size() - 3);
+        const ssize_t letti = ::pread(fd, blocco, sizeof blocco, da + dati.size());
+        if (letti < 0 && errno == EINTR)
+            continue;
+        if (letti < 0)
+            throw Errore(numeroErrore, QString::fromLocal8Bit(std::strerror(errno)));
+        if (letti == 0)
             break;
-        dati += blocco;
-        const qsizetype lf = dati.indexOf("\n\n", da);
-        const qsizetype crlf = dati.indexOf("\r\n\r\n", da);
+        dati.append(blocco, letti);
+        const qsizetype lf = dati.indexOf("\n\n", cerca);
+        const qsizetype crlf = dati.indexOf("\r\n\r\n", cerca);
         if (lf >= 0 || crlf >= 0) {
             dati.truncate(lf >= 0 && (crlf < 0 || lf < crlf) ? lf + 1 : crlf + 2);
             break;
         }
     }
     return dati + "\n";
+}
+
+// What tells a message by its headers, less those a mail client rewrites
+// in place when the message is read or flagged.
+QByteArray ImprontaIntestazioni(const QByteArray &intestazioni)
+{
+    static const QList<QByteArray> stati = {"status", "x-status", "x-mozilla-status", "x-mozilla-status2",
+                                            "x-mozilla-keys", "x-keywords"};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    bool saltata = false;
+    for (qsizetype da = 0; da < intestazioni.size();) {
+        qsizetype fine = intestazioni.indexOf('\n', da);
+        fine = fine < 0 ? intestazioni.size() : fine + 1;
+        const QByteArrayView riga = QByteArrayView(intestazioni).sliced(da, fine - da);
+        // A line that begins with a blank continues the header before it.
+        if (riga.front() != ' ' && riga.front() != '\t') {
+            const qsizetype duePunti = riga.indexOf(':');
+            saltata = duePunti > 0 && stati.contains(riga.first(duePunti).trimmed().toByteArray().toLower());
+        }
+        if (!saltata)
+            hash.addData(riga);
+        da = fine;
+    }
+    return hash.result();
 }
 
 OggettoGMime<GMimeMessage> MessaggioDaIntestazioni(const QByteArray &intestazioni)
@@ -151,11 +194,17 @@ QList<RiepilogoMessaggio> ElencaMaildir(const QString &cartella)
             riepilogo.DataRicezione = DataConsegna(nome);
             QByteArray intestazioni;
             try {
-                intestazioni = LeggiIntestazioni(riepilogo.File);
+                const Descrittore fd(ApriInLettura(riepilogo.File));
+                struct stat st {};
+                if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0)
+                    continue;
+                riepilogo.Dimensione = st.st_size;
+                intestazioni = LeggiIntestazioni(fd.fd, 0, ErroriCasella::AccessoFallito);
             } catch (const Errore &) {
                 // Delivered or moved away by the mail client meanwhile.
                 continue;
             }
+            riepilogo.Impronta = ImprontaIntestazioni(intestazioni);
             if (const OggettoGMime<GMimeMessage> messaggio = MessaggioDaIntestazioni(intestazioni))
                 RiempiDaIntestazioni(messaggio.get(), riepilogo);
             elenco.append(riepilogo);
@@ -186,14 +235,20 @@ QList<RiepilogoMessaggio> ElencaMbox(const QString &file)
             elenco.last().Fine = marcatore;
         RiepilogoMessaggio riepilogo;
         riepilogo.File = file;
+        riepilogo.Marcatore = marcatore;
         riepilogo.Inizio = g_mime_parser_get_headers_begin(parser.get());
         char *riga = g_mime_parser_get_mbox_marker(parser.get());
         riepilogo.DataRicezione = DataRigaFrom(riga);
         g_free(riga);
         riepilogo.NonLetto = !LettoMbox(messaggio.get());
+        riepilogo.Impronta = ImprontaIntestazioni(LeggiIntestazioni(fd, marcatore, ErroriCasella::AccessoFallito));
         RiempiDaIntestazioni(messaggio.get(), riepilogo);
         elenco.append(riepilogo);
     }
+    // The last message ends where this fetch found the end of the file:
+    // what the mail client appends later is none of it.
+    if (!elenco.isEmpty())
+        elenco.last().Fine = g_mime_parser_tell(parser.get());
     if (elenco.isEmpty() && QFileInfo(file).size() > 0) {
         char inizio[5] = {};
         const qint64 letti = ::pread(fd, inizio, sizeof inizio, 0);
@@ -203,15 +258,77 @@ QList<RiepilogoMessaggio> ElencaMbox(const QString &file)
     return elenco;
 }
 
+namespace
+{
+Errore NonPiuUguale(const RiepilogoMessaggio &riepilogo, const char *come)
+{
+    return Errore(ErroriCasella::MessaggioCambiato,
+                  QStringLiteral("Il messaggio \"%1\" %2 nella casella di posta dopo il recupero dei messaggi e non è "
+                                 "stato archiviato. Recuperare di nuovo i messaggi e ripetere l'archiviazione.")
+                      .arg(riepilogo.Oggetto, QString::fromUtf8(come)));
+}
+
+// The mail client moves a message read meanwhile from new/ to cur/ and
+// renames it for its flags: it is found again by its unique name, the part
+// before ":".
+int RitrovaNellaMaildir(const RiepilogoMessaggio &riepilogo)
+{
+    const int fd = ApriInLettura(riepilogo.File);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    const QFileInfo info(riepilogo.File);
+    const QString unico = info.fileName().section(QLatin1Char(':'), 0, 0);
+    const QString maildir = info.absolutePath() + QStringLiteral("/..");
+    for (const char *sotto : {"new", "cur"}) {
+        QDirIterator voci(maildir + QLatin1Char('/') + QLatin1String(sotto), QDir::Files | QDir::Hidden);
+        while (voci.hasNext()) {
+            const QString nome = voci.nextFileInfo().fileName();
+            if (nome != unico && !nome.startsWith(unico + QLatin1Char(':')))
+                continue;
+            const int trovato = ApriInLettura(voci.filePath());
+            if (trovato >= 0 || errno != ENOENT)
+                return trovato;
+        }
+    }
+    throw NonPiuUguale(riepilogo, "non è più");
+}
+
+bool Cambiato(const RiepilogoMessaggio &riepilogo, int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return true;
+    if (riepilogo.Marcatore < 0)
+        return st.st_size != riepilogo.Dimensione
+               || ImprontaIntestazioni(LeggiIntestazioni(fd, 0, ErroriCasella::Generico)) != riepilogo.Impronta;
+    // In an mbox the message must still lie where it lay, and the next one
+    // (or the end of the file) begin where it began.
+    if (st.st_size < riepilogo.Fine)
+        return true;
+    char seguito[5] = {};
+    if (st.st_size > riepilogo.Fine
+        && (::pread(fd, seguito, sizeof seguito, riepilogo.Fine) != sizeof seguito
+            || std::memcmp(seguito, "From ", 5) != 0))
+        return true;
+    return ImprontaIntestazioni(LeggiIntestazioni(fd, riepilogo.Marcatore, ErroriCasella::Generico))
+           != riepilogo.Impronta;
+}
+} // namespace
+
 OggettoGMime<GMimeMessage> ApriMessaggio(const RiepilogoMessaggio &riepilogo)
 {
     AvviaGMime();
-    const int fd = ApriInLettura(riepilogo.File);
+    const bool mbox = riepilogo.Marcatore >= 0;
+    const int fd = mbox ? ApriInLettura(riepilogo.File) : RitrovaNellaMaildir(riepilogo);
     if (fd < 0)
         throw Errore(ErroriCasella::Generico, QStringLiteral("Impossibile leggere il messaggio %1: %2")
                                                   .arg(QDir::toNativeSeparators(riepilogo.File),
                                                        QString::fromLocal8Bit(std::strerror(errno))));
-    OggettoGMime<GMimeStream> stream(g_mime_stream_fs_new_with_bounds(fd, riepilogo.Inizio, riepilogo.Fine));
+    OggettoGMime<GMimeStream> file(g_mime_stream_fs_new(fd));
+    if (Cambiato(riepilogo, fd))
+        throw NonPiuUguale(riepilogo, "è cambiato");
+    OggettoGMime<GMimeStream> stream(mbox ? g_mime_stream_substream(file.get(), riepilogo.Inizio, riepilogo.Fine)
+                                          : GMIME_STREAM(g_object_ref(file.get())));
     OggettoGMime<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     g_mime_parser_set_persist_stream(parser.get(), TRUE);
     OggettoGMime<GMimeMessage> messaggio(g_mime_parser_construct_message(parser.get(), nullptr));

@@ -16,8 +16,11 @@ QList<RiepilogoMessaggio> ElencaMaildir(const QString &cartella);
 QList<RiepilogoMessaggio> ElencaMbox(const QString &file);
 
 // The whole message the summary points at, parsed on a stream that stays
-// on the file, so no part is read into memory until it is written out.
-// Throws Errore 32002 when it can no longer be read.
+// on the file, so no part is read into memory until it is written out;
+// never more of an mbox than the fetch saw of the message. Throws Errore
+// 32002 when it can no longer be read, 32017 when it is gone or is no
+// longer the message the fetch listed (its headers, its size, and in an
+// mbox its place).
 OggettoGMime<GMimeMessage> ApriMessaggio(const RiepilogoMessaggio &riepilogo);
 
 // The display name of the first address of a list, else its address.

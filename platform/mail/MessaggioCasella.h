@@ -11,9 +11,12 @@ struct RiepilogoMessaggio
     QString Mittente;        // the display name, else the address
     QString Oggetto;
     bool NonLetto = true;
-    QString File;      // the Maildir file, or the mbox file
-    qint64 Inizio = 0; // mbox: where the message's headers begin
-    qint64 Fine = -1;  // mbox: where the next message begins; -1 the end of the file
+    QString File;          // the Maildir file, or the mbox file
+    qint64 Marcatore = -1; // mbox: where its "From " line begins; -1 in a Maildir
+    qint64 Inizio = 0;     // mbox: where its headers begin
+    qint64 Fine = -1;      // mbox: where the next message began, or the file ended, at the fetch
+    qint64 Dimensione = 0; // Maildir: the file's size at the fetch
+    QByteArray Impronta;   // of the headers ("From " line included) as the fetch read them
 };
 
 // Recipient kinds as the messages control numbers them.

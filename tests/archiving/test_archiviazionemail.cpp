@@ -4,11 +4,14 @@
 #include "CasellaPosta.h"
 #include "Connessione.h"
 #include "ErroriArchiviazione.h"
+#include "ErroriCasella.h"
 #include "FileDiProva.h"
+#include "LetturaMessaggio.h"
 #include "LimiteDimensioneFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +24,27 @@ QStringList cartelleAllegati()
 {
     return QDir(QDir::tempPath())
         .entryList({QStringLiteral("dossarin-allegati-%1-*").arg(QCoreApplication::applicationPid())}, QDir::Dirs);
+}
+
+// One mbox entry; entries of different letters have the same size.
+QByteArray voceMbox(char lettera, bool allegato, const QByteArray &stato = "0000")
+{
+    const QByteArray l(1, lettera);
+    QList<AllegatoDiProva> allegati;
+    if (allegato)
+        allegati.append({"filename=\"" + l + ".pdf\"", "PDF " + l});
+    return "From posta@example.com Wed Mar  1 09:00:00 2006\nX-Mozilla-Status: " + stato + "\n"
+           + MessaggioDiProva("Mittente " + l + " <" + l + "@example.com>", "Oggetto " + l, "corpo " + l, allegati)
+           + "\n";
+}
+
+void verificaNienteScritto(const BancoArchiviazione &banco)
+{
+    QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM email")), QStringLiteral("0"));
+    QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
+    QCOMPARE(banco.contatore(), QString());
+    QVERIFY(banco.fileArchivio().isEmpty());
+    QVERIFY(cartelleAllegati().isEmpty());
 }
 
 struct Scenario
@@ -217,6 +241,97 @@ private slots:
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM email")), QStringLiteral("0"));
         QVERIFY(banco.fileArchivio().isEmpty());
         QVERIFY(cartelleAllegati().isEmpty());
+    }
+
+    // The mail client changed the mbox between the fetch and the filing of
+    // B: B is filed as fetched, or refused with nothing written.
+    void mboxCambiataDopoIlRecupero_data()
+    {
+        QTest::addColumn<QByteArray>("prima");
+        QTest::addColumn<QByteArray>("dopo");
+        QTest::addColumn<bool>("archiviato");
+        const QByteArray a = voceMbox('A', true), b = voceMbox('B', true), c = voceMbox('C', true);
+        QTest::newRow("A tolto") << a + b + c << b + c << false;
+        QTest::newRow("letto nel client") << a + b + c << a + voceMbox('B', true, "0001") + c << true;
+        const QByteArray semplici = voceMbox('A', false) + voceMbox('B', false);
+        QTest::newRow("C aggiunto dopo B, l'ultimo") << semplici << semplici + voceMbox('C', false) << true;
+    }
+    void mboxCambiataDopoIlRecupero()
+    {
+        QFETCH(QByteArray, prima);
+        QFETCH(QByteArray, dopo);
+        QFETCH(bool, archiviato);
+        BancoArchiviazione banco;
+        QTemporaryDir dir;
+        const QString mbox = dir.filePath(QStringLiteral("Inbox"));
+        ScriviFile(mbox, prima);
+        CasellaPosta posta;
+        posta.SignOn(mbox);
+        posta.FetchUnreadOnly = false;
+        posta.Fetch();
+        const RiepilogoMessaggio b = posta.Messaggio(1);
+        QCOMPARE(b.Oggetto, QStringLiteral("Oggetto B"));
+        const QString testo = LeggiMessaggio(b).Testo;
+        QVERIFY(testo.startsWith(QLatin1String("corpo B")));
+        ScriviFile(mbox, dopo);
+        Connessione c(banco.stringa());
+        try {
+            ArchiviaMessaggio(c, b, banco.archivio());
+            QVERIFY(archiviato);
+        } catch (const Errore &e) {
+            QVERIFY2(!archiviato, qPrintable(e.Testo()));
+            QCOMPARE(e.Numero(), ErroriCasella::MessaggioCambiato);
+            QVERIFY2(e.Descrizione().contains(QLatin1String("Recuperare di nuovo i messaggi")), qPrintable(e.Descrizione()));
+            verificaNienteScritto(banco);
+            return;
+        }
+        QCOMPARE(banco.righe(QStringLiteral("SELECT Mittente, Oggetto, Testo FROM email")),
+                 QStringList{"Mittente B|Oggetto B|" + testo});
+        const bool allegato = prima.contains("B.pdf");
+        QCOMPARE(banco.fileArchivio(), allegato ? QStringList{"1_2006.pdf"} : QStringList());
+        if (allegato)
+            QCOMPARE(LeggiFile(banco.archivio() + QStringLiteral("/1_2006.pdf")), QByteArray("PDF B"));
+    }
+
+    // The mail client renamed or removed the Maildir file between the fetch
+    // and the filing: found again by its unique name, or refused.
+    void maildirCambiataDopoIlRecupero_data()
+    {
+        QTest::addColumn<QString>("nuovoNome"); // %1 the unique name; empty: removed
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<bool>("archiviato");
+        const QByteArray messaggio = MessaggioDiProva("Anna <a@example.com>", "Ordine", "testo", {{"filename=\"o.pdf\"", "PDF"}});
+        QTest::newRow("letto nel client") << "cur/%1:2,S" << messaggio << true;
+        QTest::newRow("tolto") << "" << QByteArray() << false;
+        QTest::newRow("altro messaggio sotto lo stesso nome")
+            << "cur/%1:2,S" << MessaggioDiProva("Anna <a@example.com>", "Ordine", "testo", {{"filename=\"o.pdf\"", "ALTRO"}})
+            << false;
+    }
+    void maildirCambiataDopoIlRecupero()
+    {
+        QFETCH(QString, nuovoNome);
+        QFETCH(QByteArray, contenuto);
+        QFETCH(bool, archiviato);
+        BancoArchiviazione banco;
+        Scenario s;
+        s.casella.aggiungi(MessaggioDiProva("Anna <a@example.com>", "Ordine", "testo", {{"filename=\"o.pdf\"", "PDF"}}));
+        s.apri();
+        const QString fetched = s.posta.Messaggio(0).File;
+        QVERIFY(QFile::remove(fetched));
+        if (!nuovoNome.isEmpty())
+            ScriviFile(s.casella.posizione() + QLatin1Char('/') + nuovoNome.arg(QFileInfo(fetched).fileName()), contenuto);
+        Connessione c(banco.stringa());
+        try {
+            ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio());
+            QVERIFY(archiviato);
+        } catch (const Errore &e) {
+            QVERIFY2(!archiviato, qPrintable(e.Testo()));
+            QCOMPARE(e.Numero(), ErroriCasella::MessaggioCambiato);
+            verificaNienteScritto(banco);
+            return;
+        }
+        QCOMPARE(banco.righe(QStringLiteral("SELECT Oggetto, Testo FROM email")), QStringList{"Ordine|testo"});
+        QCOMPARE(LeggiFile(banco.archivio() + QStringLiteral("/1_2006.pdf")), QByteArray("PDF"));
     }
 
     // The test compares the values as stored, body included.

@@ -4,6 +4,7 @@
 #include "CasellaDiProva.h"
 #include "ControlliDiProva.h"
 #include "PdfDiProva.h"
+#include "FileDiProva.h"
 #include "Impostazioni.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
@@ -141,6 +142,35 @@ private slots:
                  qPrintable(m_messaggi->ultimo().testo));
         QCOMPARE(m_messaggi->ultimo().icona, Icona::Nessuna);
         QCOMPARE(figlio<QTableWidget>(f, "grdMess")->rowCount(), 0);
+    }
+
+    // The mbox compacted by the mail client after the fetch: the filing is
+    // refused with a clear message, nothing is written, the row stays open.
+    void postaCambiataDopoIlRecupero()
+    {
+        CasellaDiProva casella(CasellaDiProva::Tipo::Mbox);
+        casella.aggiungi(MessaggioDiProva("Anna <a@example.com>", "Primo", "uno"), false, 1141200000);
+        casella.aggiungi(MessaggioDiProva("Luca <l@example.com>", "Secondo", "due", {{"filename=\"s.pdf\"", "PDF"}}),
+                         false, 1141300000);
+        QVERIFY(ScriviIni(QStringLiteral("email"), QStringLiteral("Casella"), casella.posizione()));
+        QPointer<frmLogMail> f = RegistroFinestre::Apri<frmLogMail>(QStringLiteral("frmLogMail"));
+        figlio<QAction>(f, "LogOn")->trigger();
+        auto *grdMess = figlio<QTableWidget>(f, "grdMess");
+        QCOMPARE(grdMess->rowCount(), 2);
+        const QByteArray mbox = LeggiFile(casella.posizione());
+        ScriviFile(casella.posizione(), mbox.mid(mbox.indexOf("\nFrom mittente@") + 1));
+
+        grdMess->selectRow(1);
+        figlio<QAction>(f, "archivia")->trigger();
+        QCOMPARE(m_messaggi->messaggi().size(), 1);
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Esclamativa);
+        QCOMPARE(m_messaggi->ultimo().testo,
+                 QStringLiteral("Il messaggio \"Secondo\" è cambiato nella casella di posta dopo il recupero dei messaggi "
+                                "e non è stato archiviato. Recuperare di nuovo i messaggi e ripetere l'archiviazione."));
+        QCOMPARE(grdMess->item(1, frmLogMail::ColArchiviato)->text(), QString());
+        QVERIFY(figlio<QAction>(f, "archivia")->isEnabled());
+        QCOMPARE(m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM email")), QStringLiteral("0"));
+        QVERIFY(m_banco->fileArchivio().isEmpty());
     }
 
     void postaIlleggibileEAnnullata()
