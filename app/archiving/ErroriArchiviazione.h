@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // Numbers of the refusals raised inside a filing, so that the one handler
@@ -22,3 +23,10 @@ inline constexpr qint64 AccessoNegato = 70;
 inline constexpr qint64 ErroreAccessoFile = 75;
 inline constexpr qint64 PercorsoNonTrovato = 76;
 } // namespace ErroriArchiviazione
+
+// The refusal of a name that holds a path, for what the name is of
+// ("del documento da archiviare", ...).
+inline QString TestoNomeConPercorso(const QString &cosa)
+{
+    return QStringLiteral("Il nome %1 non può contenere un percorso.").arg(cosa);
+}

@@ -18,8 +18,6 @@ namespace
 {
 // Room for the page number (up to five digits) and the extension.
 constexpr int SpazioPagina = 5 + 4;
-
-const QString MessaggioNome = QStringLiteral("Bisogna assegnare un nome al documento pdf da scansionare");
 } // namespace
 
 LavoroAcquisizione::LavoroAcquisizione(const QString &cartellaProgramma)
@@ -58,9 +56,16 @@ QString LavoroAcquisizione::TagliaEstensione(const QString &nome)
 
 QString LavoroAcquisizione::ControllaNome(const QString &nome) const
 {
-    if (nome.isEmpty() || nome.startsWith(QLatin1Char('.')) || !NomeSemplice(nome)
-        || QFile::encodeName(nome).size() + SpazioPagina > NAME_MAX)
-        return MessaggioNome;
+    if (nome.isEmpty())
+        return QStringLiteral("Bisogna assegnare un nome al documento pdf da scansionare");
+    // "." and ".." name folders: refused as paths.
+    if (!NomeSemplice(nome))
+        return TestoNomeConPercorso(QStringLiteral("del documento pdf da scansionare"));
+    // The pages and the PDF would be hidden files.
+    if (nome.startsWith(QLatin1Char('.')))
+        return QStringLiteral("Il nome del documento pdf da scansionare non può iniziare con un punto.");
+    if (QFile::encodeName(nome).size() + SpazioPagina > NAME_MAX)
+        return QStringLiteral("Il nome del documento pdf da scansionare è troppo lungo.");
     const StatoCondiviso &stato = Stato();
     const QString pdf = PercorsoPdf(nome);
     if (!stato.PercorsoDatabase.isEmpty() && QFileInfo::exists(pdf)

@@ -4,6 +4,7 @@
 #include "CasellaData.h"
 #include "Connessione.h"
 #include "DateDb.h"
+#include "ErroriArchiviazione.h"
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
 #include "ModificaArchiviazione.h"
@@ -160,8 +161,7 @@ bool frmArchivia::ControllaDatiArchiviazione()
             return false;
         }
         if (!NomeSemplice(txtPercorsoDocumento->text())) {
-            MostraMessaggio(QStringLiteral("Il nome del documento da archiviare non può contenere un percorso."),
-                            Icona::Esclamativa);
+            MostraMessaggio(TestoNomeConPercorso(QStringLiteral("del documento da archiviare")), Icona::Esclamativa);
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "ApriDocumentoConAvviso.h"
 #include "Connessione.h"
+#include "ErroriArchiviazione.h"
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
 #include "Percorsi.h"
@@ -76,8 +77,7 @@ bool frmArchiviaCartella::ControllaDatiArchiviazione()
         return false;
     }
     if (!NomeSemplice(txtPercorsoDocumento->text())) {
-        MostraMessaggio(QStringLiteral("Il nome della cartella da archiviare non può contenere un percorso."),
-                        Icona::Esclamativa);
+        MostraMessaggio(TestoNomeConPercorso(QStringLiteral("della cartella da archiviare")), Icona::Esclamativa);
         return false;
     }
     return ControllaCampi();

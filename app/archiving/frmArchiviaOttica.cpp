@@ -136,8 +136,15 @@ bool frmArchiviaOttica::ControllaDatiArchiviazione()
     // Only the scan the box names, once: after a filing the path stays, and
     // a name typed into the emptied box must not file that PDF again.
     const QFileInfo fi(PercorsoDocumento);
-    if (!m_daArchiviare || PercorsoDocumento.isEmpty() || !fi.isFile() || txtPercorsoDocumento->text() != fi.fileName()) {
+    if (!m_daArchiviare || PercorsoDocumento.isEmpty() || !fi.isFile()) {
         MostraMessaggio(QStringLiteral("Documento da archiviare inesistente."), Icona::Esclamativa);
+        return false;
+    }
+    if (txtPercorsoDocumento->text() != fi.fileName()) {
+        MostraMessaggio(QStringLiteral("La casella \"Documento da archiviare\" deve contenere il nome del documento "
+                                       "acquisito: %1.")
+                            .arg(fi.fileName()),
+                        Icona::Esclamativa);
         return false;
     }
     return ControllaCampi();

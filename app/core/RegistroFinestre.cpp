@@ -3,6 +3,7 @@
 #include "AzioneSuEvento.h"
 #include "Twips.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHash>
 #include <QMdiArea>
@@ -28,6 +29,26 @@ QPointer<QMdiArea> &area()
 {
     static QPointer<QMdiArea> a;
     return a;
+}
+
+// A plain window of its own (not framed in the main window's area) is told to
+// assistive technology as a window with its title, not as a pane; framed,
+// it is the pane its frame holds.
+class FinestraAccessibile : public QAccessibleWidget
+{
+public:
+    explicit FinestraAccessibile(QWidget *w)
+        : QAccessibleWidget(w)
+    {
+    }
+    QAccessible::Role role() const override { return widget()->isWindow() ? QAccessible::Window : QAccessible::Client; }
+};
+
+QAccessibleInterface *finestraAccessibile(const QString &classe, QObject *oggetto)
+{
+    auto *w = qobject_cast<QWidget *>(oggetto);
+    // Reached only by classes no other interface claims before their base QWidget.
+    return classe == QLatin1String("QWidget") && w ? new FinestraAccessibile(w) : nullptr;
 }
 
 // Outside the main window's area (tests) a window has no frame to move.
@@ -58,6 +79,8 @@ QWidget *RegistroFinestre::Trova(const QString &nome)
 
 QWidget *RegistroFinestre::Apri(const QString &nome)
 {
+    static const bool accessibili = (QAccessible::installFactory(finestraAccessibile), true);
+    Q_UNUSED(accessibili);
     const auto it = voci().find(nome);
     if (it == voci().end())
         return nullptr;

@@ -16,7 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <tuple>
+#include <utility>
 
 namespace
 {
@@ -82,12 +82,18 @@ frmRead::frmRead(QWidget *parent)
         a->setToolTip(QString::fromUtf8(p.suggerimento));
     }
 
+    // Each caption points at its value, so a screen reader says the caption
+    // with the value's own text; sender and subject are reached by Tab.
     auto *form = new QFormLayout;
-    for (const auto &[etichetta, nome, valore] :
-         {std::tuple{"Da:", "Da", lblFrom}, std::tuple{"A:", "A", lblTo}, std::tuple{"CC", "CC", lblCC},
-          std::tuple{"Oggetto", "Oggetto", lblSubject}}) {
+    for (const auto &[etichetta, valore] : {std::pair{"Da:", lblFrom}, std::pair{"A:", lblTo}, std::pair{"CC", lblCC},
+                                           std::pair{"Oggetto", lblSubject}})
         form->addRow(QLatin1String(etichetta), valore);
-        valore->setAccessibleName(QLatin1String(nome));
+    // Always empty: named so that they are not read as blank text.
+    lblTo->setAccessibleName(QStringLiteral("A"));
+    lblCC->setAccessibleName(QStringLiteral("CC"));
+    for (QLabel *l : {lblFrom, lblSubject}) {
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        l->setFocusPolicy(Qt::StrongFocus);
     }
 
     txtRead->setObjectName(QStringLiteral("txtRead"));

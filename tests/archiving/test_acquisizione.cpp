@@ -124,19 +124,25 @@ private slots:
     void nomiRifiutati_data()
     {
         QTest::addColumn<QString>("nome");
-        QTest::newRow("vuoto") << "";
-        QTest::newRow("solo estensione") << ".pdf";
-        QTest::newRow("cartella superiore") << "../x";
-        QTest::newRow("percorso") << "a/b";
-        QTest::newRow("nascosto") << ".a.pdf";
-        QTest::newRow("troppo lungo") << QString(250, QLatin1Char('n'));
+        QTest::addColumn<QString>("messaggio");
+        const QString percorso = QStringLiteral("Il nome del documento pdf da scansionare non può contenere un percorso.");
+        QTest::newRow("vuoto") << "" << MessaggioNome;
+        QTest::newRow("solo estensione") << ".pdf" << MessaggioNome;
+        QTest::newRow("cartella superiore") << "../x" << percorso;
+        QTest::newRow("percorso") << "a/b" << percorso;
+        QTest::newRow("percorso Windows") << "a\\b" << percorso;
+        QTest::newRow("nascosto") << ".a.pdf"
+                                  << "Il nome del documento pdf da scansionare non può iniziare con un punto.";
+        QTest::newRow("troppo lungo") << QString(250, QLatin1Char('n'))
+                                      << "Il nome del documento pdf da scansionare è troppo lungo.";
     }
 
     void nomiRifiutati()
     {
         QFETCH(QString, nome);
+        QFETCH(QString, messaggio);
         acquisisci(nome, {});
-        QCOMPARE(m_messaggi->testi(), QStringList{MessaggioNome});
+        QCOMPARE(m_messaggi->testi(), QStringList{messaggio});
         QCOMPARE(m_messaggi->ultimo().icona, Icona::Esclamativa);
         QCOMPARE(m_scanner->dialoghiMostrati, 0);
         QCOMPARE(fileProgramma(), QStringList{QStringLiteral(".acquisizione.lock")});

@@ -127,6 +127,27 @@ private slots:
         QVERIFY(QFile::exists(QDir(m_banco->archivio()).filePath(QStringLiteral("7_2006.pdf"))));
     }
 
+    // A name box edited after the scan is refused, telling which name it must
+    // hold; put back, the scan is filed.
+    void nomeCambiatoDopoLaScansione()
+    {
+        scansiona(QStringLiteral("offerta"));
+        c("txtPercorsoDocumento")->setText(QStringLiteral("offerta2.pdf"));
+        c("txtTipoDoc")->setText(QStringLiteral("Offerta"));
+        c("txtNumDoc")->setText(QStringLiteral("12"));
+        m_messaggi->svuota();
+        clic("cmdArchivia");
+        QCOMPARE(m_messaggi->testi(), QStringList{QStringLiteral("La casella \"Documento da archiviare\" deve contenere "
+                                                                 "il nome del documento acquisito: offerta.pdf.")});
+        QCOMPARE(m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
+
+        c("txtPercorsoDocumento")->setText(QStringLiteral("offerta.pdf"));
+        m_messaggi->svuota();
+        clic("cmdArchivia");
+        QCOMPARE(m_messaggi->testi().size(), 1);
+        QVERIFY(m_messaggi->ultimo().testo.startsWith(QLatin1String("Documento archiviato correttamente")));
+    }
+
     void esciNellaScansioneLasciaIlDocumento()
     {
         scansiona(QStringLiteral("primo"));

@@ -17,6 +17,7 @@
 #include "frmRicEmail.h"
 #include "frmRicTrasporti.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -254,6 +255,40 @@ private slots:
         QCOMPARE(figlio<QLabel>(r, "lblFrom")->text(), QStringLiteral("<b>Verdi</b>"));
         QCOMPARE(figlio<QLabel>(r, "lblFrom")->textFormat(), Qt::PlainText);
         QCOMPARE(m_messaggi->testi(), QStringList());
+    }
+
+    // A screen reader finds the reader as a window of its own with its title,
+    // and reads who wrote and about what, each beside its caption.
+    void lettoreAccessibile()
+    {
+        frmRead::Leggi(QStringLiteral("1"));
+        QWidget *r = lettore();
+        QVERIFY(r && r->isVisible());
+        QAccessibleInterface *finestra = QAccessible::queryAccessibleInterface(r);
+        QVERIFY(finestra);
+        QVERIFY2(finestra->role() == QAccessible::Window || finestra->role() == QAccessible::Dialog,
+                 qPrintable(QString::number(finestra->role())));
+        QCOMPARE(finestra->text(QAccessible::Name), QStringLiteral("Lettura messaggio"));
+        QCOMPARE(finestra->parent()->role(), QAccessible::Application);
+
+        const struct
+        {
+            const char *valore;
+            QString didascalia;
+            QString testo;
+        } campi[] = {{"lblFrom", QStringLiteral("Da:"), QStringLiteral("Rossi <r@example.com>")},
+                     {"lblSubject", QStringLiteral("Oggetto"), QStringLiteral("Fattura marzo")}};
+        for (const auto &campo : campi) {
+            QAccessibleInterface *i = QAccessible::queryAccessibleInterface(figlio<QWidget>(r, campo.valore));
+            QVERIFY(i);
+            QCOMPARE(i->text(QAccessible::Name), campo.testo);
+            const auto etichette = i->relations(QAccessible::Label);
+            QCOMPARE(etichette.size(), 1);
+            QCOMPARE(etichette.constFirst().first->text(QAccessible::Name), campo.didascalia);
+            // Reached by Tab, so a reader says it as the user moves.
+            QVERIFY(ordineTabulazione(r).contains(QLatin1String(campo.valore)));
+        }
+        QCOMPARE(senzaNome(r), QStringList());
     }
 
     void documentiDelMessaggio()
