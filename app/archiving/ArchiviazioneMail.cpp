@@ -40,6 +40,14 @@ QByteArray Impronta(const QString &percorso)
     return hash.result();
 }
 
+// A row of the message's headers holds its body, or the body as earlier
+// versions filed it.
+bool TestoTraICandidati(const QStringList &candidati, const ContenutoMessaggio &contenuto)
+{
+    return candidati.contains(contenuto.Testo)
+           || (!contenuto.TestoPrecedente.isNull() && candidati.contains(contenuto.TestoPrecedente));
+}
+
 QString Destinatari(const ContenutoMessaggio &contenuto)
 {
     QStringList nomi;
@@ -53,7 +61,7 @@ QString Destinatari(const ContenutoMessaggio &contenuto)
 bool MessaggioArchiviato(Connessione &connessione, const RiepilogoMessaggio &messaggio)
 {
     const QStringList candidati = TestiCandidati(connessione, messaggio);
-    return !candidati.isEmpty() && candidati.contains(LeggiMessaggio(messaggio).Testo);
+    return !candidati.isEmpty() && TestoTraICandidati(candidati, LeggiMessaggio(messaggio));
 }
 
 EsitoMessaggio ArchiviaMessaggio(Connessione &connessione, const RiepilogoMessaggio &messaggio,
@@ -66,7 +74,7 @@ EsitoMessaggio ArchiviaMessaggio(Connessione &connessione, const RiepilogoMessag
     EsitoMessaggio esito;
     TransazioneArchiviazione transazione(connessione);
     // Another station may have filed it since the fetch.
-    if (TestiCandidati(connessione, messaggio).contains(contenuto.Testo)) {
+    if (TestoTraICandidati(TestiCandidati(connessione, messaggio), contenuto)) {
         esito.GiaArchiviato = true;
         return esito;
     }

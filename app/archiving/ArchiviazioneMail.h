@@ -8,7 +8,7 @@ struct RiepilogoMessaggio;
 
 // The duplicate test of a fetched message: an email row with exactly the
 // values a filing of it would store (sender, subject, received date or
-// Null, and body). The body is read from the mailbox only when the headers
+// Null, and body, or the body as earlier versions stored it). The body is read from the mailbox only when the headers
 // match a row, so a fetch stays a read of headers.
 bool MessaggioArchiviato(Connessione &connessione, const RiepilogoMessaggio &messaggio);
 

@@ -20,9 +20,12 @@ namespace
 {
 struct PartiMessaggio
 {
-    GMimeObject *testo = nullptr;
-    GMimeObject *html = nullptr;
+    QList<GMimeObject *> testi; // the message text, in order
     QList<GMimeObject *> allegati;
+    // The body as earlier versions read it: the first text part not marked
+    // as an attachment, else the first HTML one.
+    GMimeObject *primoTesto = nullptr;
+    GMimeObject *primoHtml = nullptr;
 };
 
 bool TipoTesto(GMimeObject *parte, const char *sottotipo)
@@ -31,24 +34,57 @@ bool TipoTesto(GMimeObject *parte, const char *sottotipo)
     return tipo && g_mime_content_type_is_type(tipo, "text", sottotipo);
 }
 
-void Visita(GMimeObject *parte, PartiMessaggio &parti)
+bool DisposizioneAllegato(GMimeObject *parte)
+{
+    GMimeContentDisposition *disposizione = g_mime_object_get_content_disposition(parte);
+    return disposizione && g_mime_content_disposition_is_attachment(disposizione);
+}
+
+// A part is an attachment when it has a name or is marked as one; inline
+// text without a name (a mailing list's footer) is part of the message text.
+bool Allegato(GMimeObject *parte)
+{
+    return DisposizioneAllegato(parte) || g_mime_part_get_filename(GMIME_PART(parte))
+           || !(TipoTesto(parte, "plain") || TipoTesto(parte, "html"));
+}
+
+// Of the alternatives one is the text, the plain one when there is one;
+// the others give no text (their named parts are still attachments).
+int AlternativaScelta(GMimeMultipart *alternative)
+{
+    const int quante = g_mime_multipart_get_count(alternative);
+    for (int i = 0; i < quante; ++i) {
+        GMimeObject *parte = g_mime_multipart_get_part(alternative, i);
+        if (GMIME_IS_PART(parte) && !Allegato(parte) && TipoTesto(parte, "plain"))
+            return i;
+    }
+    return 0;
+}
+
+void Visita(GMimeObject *parte, PartiMessaggio &parti, bool senzaTesto = false)
 {
     if (GMIME_IS_MULTIPART(parte)) {
         GMimeMultipart *multipart = GMIME_MULTIPART(parte);
+        GMimeContentType *tipo = g_mime_object_get_content_type(parte);
+        const int scelta = tipo && g_mime_content_type_is_type(tipo, "multipart", "alternative")
+                               ? AlternativaScelta(multipart)
+                               : -1;
         const int quante = g_mime_multipart_get_count(multipart);
         for (int i = 0; i < quante; ++i)
-            Visita(g_mime_multipart_get_part(multipart, i), parti);
+            Visita(g_mime_multipart_get_part(multipart, i), parti, senzaTesto || (scelta >= 0 && i != scelta));
     } else if (GMIME_IS_MESSAGE_PART(parte)) {
         parti.allegati.append(parte);
     } else if (GMIME_IS_PART(parte)) {
-        GMimeContentDisposition *disposizione = g_mime_object_get_content_disposition(parte);
-        const bool allegato = disposizione && g_mime_content_disposition_is_attachment(disposizione);
-        if (!allegato && !parti.testo && TipoTesto(parte, "plain"))
-            parti.testo = parte;
-        else if (!allegato && !parti.html && TipoTesto(parte, "html"))
-            parti.html = parte;
-        else
+        if (!DisposizioneAllegato(parte)) {
+            if (!parti.primoTesto && TipoTesto(parte, "plain"))
+                parti.primoTesto = parte;
+            else if (!parti.primoHtml && TipoTesto(parte, "html"))
+                parti.primoHtml = parte;
+        }
+        if (Allegato(parte))
             parti.allegati.append(parte);
+        else if (!senzaTesto)
+            parti.testi.append(parte);
     }
 }
 
@@ -68,6 +104,18 @@ QString TestoParte(GMimeObject *parte)
     const char *charset = g_mime_object_get_content_type_parameter(parte, "charset");
     QString testo = DecodificaTesto(ContenutoDecodificato(parte), QByteArray(charset ? charset : ""));
     testo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return TipoTesto(parte, "html") ? TestoDaHtml(testo) : testo;
+}
+
+// The text parts one after the other, each on lines of its own.
+QString Testo(const QList<GMimeObject *> &testi)
+{
+    QString testo;
+    for (GMimeObject *parte : testi) {
+        if (!testo.isEmpty() && !testo.endsWith(QLatin1Char('\n')))
+            testo += QLatin1Char('\n');
+        testo += TestoParte(parte);
+    }
     return testo;
 }
 
@@ -181,10 +229,12 @@ ContenutoMessaggio LeggiMessaggio(const RiepilogoMessaggio &riepilogo, const QSt
     PartiMessaggio parti;
     if (GMimeObject *corpo = g_mime_message_get_mime_part(messaggio.get()))
         Visita(corpo, parti);
-    if (parti.testo)
-        contenuto.Testo = TestoParte(parti.testo);
-    else if (parti.html)
-        contenuto.Testo = TestoDaHtml(TestoParte(parti.html));
+    contenuto.Testo = Testo(parti.testi);
+    if (GMimeObject *primo = parti.primoTesto ? parti.primoTesto : parti.primoHtml) {
+        const QString precedente = TestoParte(primo);
+        if (precedente != contenuto.Testo)
+            contenuto.TestoPrecedente = precedente;
+    }
 
     if (cartellaAllegati.isEmpty())
         return contenuto;

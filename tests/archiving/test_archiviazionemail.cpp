@@ -334,6 +334,32 @@ private slots:
         QCOMPARE(LeggiFile(banco.archivio() + QStringLiteral("/1_2006.pdf")), QByteArray("PDF"));
     }
 
+    // A list's footer is message text, not a document; a message that an
+    // earlier version filed with its first text part only is still known.
+    void piedeDiPaginaNelTesto()
+    {
+        Scenario s;
+        s.casella.aggiungi("From: a@example.com\nSubject: lista\nMIME-Version: 1.0\n"
+                           "Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\ncorpo\n"
+                           "--b\nContent-Type: text/plain\n\n-- piede della lista\n--b--\n");
+        s.apri();
+        {
+            BancoArchiviazione banco;
+            Connessione c(banco.stringa());
+            QVERIFY(ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio()).Protocolli.isEmpty());
+            QCOMPARE(banco.righe(QStringLiteral("SELECT Testo FROM email")), QStringList{"corpo\n-- piede della lista"});
+            QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
+            QCOMPARE(banco.contatore(), QString());
+        }
+        BancoArchiviazione banco;
+        banco.esegui(QStringLiteral("INSERT INTO email (Mittente, Oggetto, Data, Testo) "
+                                    "VALUES ('a@example.com', 'lista', '2006-03-01', 'corpo')"));
+        Connessione c(banco.stringa());
+        QVERIFY(MessaggioArchiviato(c, s.posta.Messaggio(0)));
+        QVERIFY(ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio()).GiaArchiviato);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM email")), QStringLiteral("1"));
+    }
+
     // The test compares the values as stored, body included.
     void provaDeiDuplicati_data()
     {

@@ -204,6 +204,62 @@ private slots:
         QCOMPARE(letto.Allegati.size(), 0);
     }
 
+    // What is the message text and what an attachment: a part with a name or
+    // marked as an attachment is one; inline text without a name is text.
+    void testoEAllegati_data()
+    {
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QStringList>("allegati");
+        QTest::newRow("piè di pagina di una lista")
+            << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\ncorpo\n"
+                          "--b\nContent-Type: text/plain; charset=us-ascii\n\n-- lista@example.com\n--b--\n")
+            << "corpo\n-- lista@example.com" << QStringList();
+        QTest::newRow("testo annidato")
+            << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\n"
+                          "Content-Type: multipart/mixed; boundary=c\n\n--c\n"
+                          "Content-Type: multipart/alternative; boundary=d\n\n--d\nContent-Type: text/plain\n\nsemplice\n"
+                          "--d\nContent-Type: text/html\n\n<p>ricco</p>\n--d--\n"
+                          "--c\nContent-Type: text/plain\nContent-Disposition: inline\n\nnota in fondo\n--c--\n"
+                          "--b\nContent-Type: application/pdf; name=\"o.pdf\"\n\nPDF\n--b--\n")
+            << "semplice\nnota in fondo" << QStringList{"o.pdf"};
+        QTest::newRow("HTML e poi testo")
+            << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/html\n\n<p>ciao</p>\n"
+                          "--b\nContent-Type: text/plain\n\npiede\n--b--\n")
+            << "ciao\npiede" << QStringList();
+        QTest::newRow("testo con un nome")
+            << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\ncorpo\n"
+                          "--b\nContent-Type: text/plain; name=\"note.txt\"\n\nnote\n--b--\n")
+            << "corpo" << QStringList{"note.txt"};
+        QTest::newRow("nome senza Content-Type")
+            << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\n"
+                          "Content-Disposition: inline; filename=\"leggimi\"\n\nistruzioni\n"
+                          "--b\nContent-Type: text/plain\n\ncorpo\n--b--\n")
+            << "corpo" << QStringList{"leggimi"};
+        QTest::newRow("testo segnato come allegato")
+            << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\ncorpo\n"
+                          "--b\nContent-Type: text/plain\nContent-Disposition: attachment\n\nlog\n--b--\n")
+            << "corpo" << QStringList{"allegato.txt"};
+    }
+    void testoEAllegati()
+    {
+        QFETCH(QByteArray, corpo);
+        QFETCH(QString, testo);
+        QFETCH(QStringList, allegati);
+        CasellaDiProva casella(Tipo::Maildir);
+        casella.aggiungi("From: a@example.com\nSubject: t\nMIME-Version: 1.0\n" + corpo);
+        CasellaPosta posta;
+        posta.SignOn(casella.posizione());
+        posta.Fetch();
+        QTemporaryDir cartella;
+        const ContenutoMessaggio letto = LeggiMessaggio(posta.Messaggio(0), cartella.path());
+        QCOMPARE(letto.Testo, testo);
+        QStringList nomi;
+        for (const AllegatoPosta &a : letto.Allegati)
+            nomi.append(a.Nome);
+        QCOMPARE(nomi, allegati);
+    }
+
     // Names from a message never leave the private folder, whatever they say.
     void nomiOstili_data()
     {
