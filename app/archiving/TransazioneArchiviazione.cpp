@@ -1,6 +1,7 @@
 #include "TransazioneArchiviazione.h"
 
 #include "Connessione.h"
+#include "CopiaDati.h"
 #include "ErroriArchiviazione.h"
 #include "FileArchiviati.h"
 #include "FileProvvisorio.h"
@@ -55,25 +56,16 @@ void EliminaVecchiProvvisori(const QString &cartellaArchivio)
 // points at a half-written file.
 void CopiaContenuto(QFile &da, QFile &a)
 {
-    QByteArray blocco(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 letti = da.read(blocco.data(), blocco.size());
-        if (letti < 0)
-            throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile leggere il documento %1: %2")
-                                                .arg(QDir::toNativeSeparators(da.fileName()), da.errorString()));
-        if (letti == 0)
-            break;
-        // A short write sets no error: writing the rest fails with the real reason.
-        for (qint64 scritti = 0; scritti < letti;) {
-            const qint64 n = a.write(blocco.constData() + scritti, letti - scritti);
-            if (n <= 0)
-                throw Errore(a.error() == QFileDevice::ResourceError ? DiscoPieno : ErroreAccessoFile,
-                             QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1").arg(a.errorString()));
-            scritti += n;
-        }
-    }
-    if (!a.flush() || ::fsync(a.handle()) != 0)
-        throw Errore(DiscoPieno, QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1").arg(a.errorString()));
+    const EsitoCopiaDati esito = CopiaDati(da.handle(), a.handle());
+    if (esito.inLettura)
+        throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile leggere il documento %1: %2")
+                                            .arg(QDir::toNativeSeparators(da.fileName()), esito.Motivo()));
+    if (!esito)
+        throw Errore(esito.errore == ENOSPC ? DiscoPieno : ErroreAccessoFile,
+                     QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1").arg(esito.Motivo()));
+    if (::fsync(a.handle()) != 0)
+        throw Errore(DiscoPieno, QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1")
+                                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // Deletes the files directly in a folder that are more than giorni day
 // boundaries old; a file that cannot be deleted is skipped.
@@ -27,15 +28,38 @@ struct CopiaInterrotta
 // fails part way.
 bool CopiaCartella(const QString &cartella, const QString &destinazione, const AvanzamentoCopia &avanzamento = {});
 
-// Name start of the temporary files that the copies here leave only when
-// they are killed.
+// Name start of the temporary files of the copies here: with the host and the
+// process (FileProvvisorio::PrefissoDiProcesso), as they are written into
+// folders that other stations may be copying into too.
 inline constexpr char PrefissoCopiaTemporanea[] = ".dossarin-cartella-";
 
-// Copies one file under a temporary name beside its destination and then
-// renames it: a file being replaced keeps its old content until the new one
-// is whole. Throws Errore 1000 when the copy fails.
+// Copies one file under a temporary name beside its destination, syncs it and
+// then renames it: a file being replaced keeps its old content until the new
+// one is whole. Throws Errore 1000 when the copy fails.
 void CopiaFile(const QString &origine, const QString &arrivo);
 
-// Copies a folder tree file by file as CopiaFile does; links to folders are
-// not followed. Throws Errore 1000 when the copy fails part way.
-void CopiaAlbero(const QString &sorgente, const QString &destinazione);
+// Copies files and folder trees (links to folders are not followed) as
+// CopiaFile does, but puts them on disk together: each file is written under
+// a temporary name, and Conferma syncs them all, gives each its name and syncs
+// the names, so once it returns the copies outlive a crash. A large group is
+// confirmed in parts on the way. Destroyed unconfirmed (an exception) it
+// removes its temporaries and every name keeps its old content.
+class GruppoDiCopie
+{
+public:
+    GruppoDiCopie();
+    ~GruppoDiCopie();
+    GruppoDiCopie(const GruppoDiCopie &) = delete;
+    GruppoDiCopie &operator=(const GruppoDiCopie &) = delete;
+
+    // Throws Errore 1000 when the copy fails.
+    void Aggiungi(const QString &origine, const QString &arrivo);
+    // Throws Errore 1000 when a file cannot be put on disk or named.
+    void Conferma();
+    // The source of the file whose copy failed last.
+    const QString &InErrore() const;
+
+private:
+    struct Dati;
+    std::unique_ptr<Dati> m_dati;
+};

@@ -2,6 +2,7 @@
 
 #include "Connessione.h"
 #include "DateDb.h"
+#include "FileProvvisorio.h"
 #include "Impostazioni.h"
 #include "Orologio.h"
 #include "Percorsi.h"
@@ -91,13 +92,6 @@ QString sorgenteCopiabile(const QString &stampa, const QString &destinazione)
     return sorgente;
 }
 
-void copia(const QString &sorgente, const QString &arrivo)
-{
-    if (QFileInfo(sorgente).isDir())
-        CopiaAlbero(sorgente, arrivo);
-    else
-        CopiaFile(sorgente, arrivo);
-}
 } // namespace
 
 QString ControllaDestinazione(const QString &strCartellaDep)
@@ -158,7 +152,7 @@ EsitoPrelievo PrelevaDoc(const Interrogazione &strSQL, const QString &strCartell
     QLockFile blocco(UnisciPercorso(Stato().CartellaProgramma, QStringLiteral(".ElencoStampe.lock")));
     if (blocco.tryLock(0)) {
         pulisciAvanzi(elenchi, QLatin1String(PrefissoElencoTemporaneo));
-        pulisciAvanzi(strCartellaDep, QLatin1String(PrefissoCopiaTemporanea));
+        FileProvvisorio::EliminaAvanziAbbandonati(strCartellaDep, QLatin1String(PrefissoCopiaTemporanea));
     } else if (blocco.error() == QLockFile::LockFailedError) {
         throw Errore(ErroreCopiaInCorso, QStringLiteral("Un'altra copia dei documenti è in corso: riprovare al termine."));
     }
@@ -179,6 +173,8 @@ EsitoPrelievo PrelevaDoc(const Interrogazione &strSQL, const QString &strCartell
             esito.elencoScritto = ScriviElenco(a1, a2, a3, a4, a5, lista);
     };
 
+    // Copied under temporary names and put on disk together at the end.
+    GruppoDiCopie copie;
     bool completo = true;
     for (const RigaElenco &r : righe) {
         if (avanzamento && !avanzamento(esito.righe, int(righe.size()))) {
@@ -193,7 +189,7 @@ EsitoPrelievo PrelevaDoc(const Interrogazione &strSQL, const QString &strCartell
             continue;
         }
         try {
-            copia(sorgente, UnisciPercorso(strCartellaDep, r.stampa));
+            copie.Aggiungi(sorgente, UnisciPercorso(strCartellaDep, r.stampa));
         } catch (const Errore &e) {
             // Gone between the look and the copy: not found, as if missing.
             if (!QFileInfo::exists(sorgente)) {
@@ -206,6 +202,15 @@ EsitoPrelievo PrelevaDoc(const Interrogazione &strSQL, const QString &strCartell
             break;
         }
         scrivi(r.data, r.numero, r.stampa, r.tipo, r.codice);
+    }
+    // The copies made before a failure or a stop stay, as their lines do;
+    // when they cannot be put in place, neither is the list.
+    try {
+        copie.Conferma();
+    } catch (const Errore &e) {
+        esito.errore = e;
+        esito.sorgenteInErrore = copie.InErrore();
+        esito.elencoScritto = completo = false;
     }
     if (completo) {
         scrivi({}, {}, {}, {}, {});
@@ -233,5 +238,7 @@ void PrelevaDocSingolo(const QString &strNomeFile, const QString &strCartellaDep
     const QString sorgente = sorgenteCopiabile(strNomeFile, strCartellaDep);
     if (sorgente.isEmpty())
         throw Errore(53, QStringLiteral("File non trovato"));
-    copia(sorgente, UnisciPercorso(strCartellaDep, strNomeFile));
+    GruppoDiCopie copia;
+    copia.Aggiungi(sorgente, UnisciPercorso(strCartellaDep, strNomeFile));
+    copia.Conferma();
 }

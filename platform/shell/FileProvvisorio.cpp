@@ -1,20 +1,39 @@
 #include "FileProvvisorio.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace
 {
 const QString Prefisso = QStringLiteral(".dossarin-");
 const QString Suffisso = QStringLiteral(".tmp");
+// A copy on a slow share may leave its first temporaries untouched while it
+// writes the rest; none takes a day.
+constexpr qint64 EtaDiAbbandono = 24 * 60 * 60;
+
+QString host()
+{
+    QString nome = QSysInfo::machineHostName();
+    nome.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    return nome.isEmpty() ? QStringLiteral("_") : nome;
+}
+
+bool processoAttivo(qint64 pid)
+{
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
 } // namespace
 
 FileProvvisorio::FileProvvisorio(const QString &destinazione)
@@ -91,4 +110,29 @@ void FileProvvisorio::EliminaAvanzi(const QString &cartella, const QString &pref
 void FileProvvisorio::EliminaAvanzi(const QString &cartella)
 {
     EliminaAvanzi(cartella, Prefisso);
+}
+
+QString FileProvvisorio::PrefissoDiProcesso(const QString &prefisso)
+{
+    return prefisso + host() + QLatin1Char('-') + QString::number(::getpid()) + QLatin1Char('-');
+}
+
+void FileProvvisorio::EliminaAvanziAbbandonati(const QString &cartella, const QString &prefisso)
+{
+    const QRegularExpression nome(QLatin1Char('^') + QRegularExpression::escape(prefisso)
+                                  + QStringLiteral("(.+)-([0-9]{1,10})-[0-9a-f]{16}") + QRegularExpression::escape(Suffisso)
+                                  + QLatin1Char('$'));
+    const QString questo = host();
+    const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-EtaDiAbbandono);
+    const QDir dir(cartella);
+    const QFileInfoList trovati =
+        dir.entryInfoList({prefisso + QLatin1Char('*') + Suffisso}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &f : trovati) {
+        const QRegularExpressionMatch m = nome.match(f.fileName());
+        if (!m.hasMatch())
+            continue;
+        const bool mioMorto = m.captured(1) == questo && !processoAttivo(m.captured(2).toLongLong());
+        if (mioMorto || f.lastModified().toUTC() < limite)
+            QFile::remove(f.absoluteFilePath());
+    }
 }

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <latch>
 #include <optional>
 #include <thread>
@@ -201,9 +203,14 @@ private slots:
             c.Esegui(QStringLiteral("PRAGMA busy_timeout=100"));
             {
                 if (caso == QLatin1String("pieno"))
-                    limite.emplace(1 << 20);
-                QCOMPARE(numeroErrore(c, d), numero);
+                    limite.emplace((1 << 20) + 1000); // ends mid-block: a short write
+                QString descrizione;
+                QCOMPARE(numeroErrore(c, d, &descrizione), numero);
                 limite.reset();
+                // The user reads which file and why, not "Unknown error" about a hidden work file.
+                if (caso == QLatin1String("pieno"))
+                    QCOMPARE(descrizione, QStringLiteral("Impossibile copiare il file %1/grande.bin: %2")
+                                              .arg(sorgente, QString::fromLocal8Bit(std::strerror(EFBIG))));
             }
             QVERIFY(!c.InTransazione());
             altra.reset();

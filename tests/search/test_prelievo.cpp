@@ -13,8 +13,13 @@
 #include <QDirIterator>
 #include <QMap>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -198,30 +203,41 @@ private slots:
         QCOMPARE(LeggiFile(elenco()), QByteArray("vecchio\r\n"));
     }
 
+    // A copy that fails mid-way (a file-size limit ends a block short, as a
+    // full disk would) says why, leaves the old file under the name and keeps
+    // what was copied before it.
     void copiaFallitaLasciaIlFileBuono()
     {
-        righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"}, {"b.pdf", "DDT", "8", "C1", "2026-12-02"}});
-        ScriviFile(archivio() + "/a.pdf", QByteArray(2 << 20, 'n'));
-        ScriviFile(archivio() + "/b.pdf", "B");
-        ScriviFile(dest() + "/a.pdf", "buono");
+        righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"},
+               {"b.pdf", "DDT", "8", "C1", "2026-12-02"},
+               {"c.pdf", "DDT", "9", "C1", "2026-12-03"}});
+        ScriviFile(archivio() + "/a.pdf", "A");
+        ScriviFile(archivio() + "/b.pdf", QByteArray(2 << 20, 'n'));
+        ScriviFile(archivio() + "/c.pdf", "C");
+        ScriviFile(dest() + "/b.pdf", "buono");
+        const QString motivo =
+            QStringLiteral("Impossibile copiare il file %1/b.pdf: %2").arg(archivio(), QString::fromLocal8Bit(std::strerror(EFBIG)));
         EsitoPrelievo e;
         {
-            // Writes past 1 MiB fail as on a full disk.
-            LimiteDimensioneFile limite(1 << 20);
+            LimiteDimensioneFile limite((1 << 20) + 1000);
             e = PrelevaDoc(dicembre(), dest());
         }
         QVERIFY(e.errore);
         QCOMPARE(e.errore->Numero(), 1000);
-        QCOMPARE(e.sorgenteInErrore, archivio() + "/a.pdf");
-        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "buono"}}));
+        QCOMPARE(e.errore->Descrizione(), motivo);
+        QCOMPARE(e.sorgenteInErrore, archivio() + "/b.pdf");
+        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "A"}, {"b.pdf", "buono"}}));
         // The lines so far, no closing lines.
-        QCOMPARE(LeggiFile(elenco()), QByteArray());
+        QCOMPARE(LeggiFile(elenco()), QByteArray("01/12/2026 - a.pdf - C1 - DDT - 7\r\n"));
 
-        QVERIFY_THROWS_EXCEPTION(Errore, [&] {
-            LimiteDimensioneFile limite(1 << 20);
-            PrelevaDocSingolo(QStringLiteral("a.pdf"), dest());
-        }());
-        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "buono"}}));
+        try {
+            LimiteDimensioneFile limite((1 << 20) + 1000);
+            PrelevaDocSingolo(QStringLiteral("b.pdf"), dest());
+            QFAIL("copied");
+        } catch (const Errore &errore) {
+            QCOMPARE(errore.Descrizione(), motivo);
+        }
+        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "A"}, {"b.pdf", "buono"}}));
     }
 
     void elencoNonScrivibile()
@@ -237,15 +253,43 @@ private slots:
         QCOMPARE(LeggiIni(QStringLiteral("Test"), QStringLiteral("AttivaLog")), QStringLiteral("FALSO"));
     }
 
-    void avanziDiUnaCopiaInterrotta()
+    // What killed copies left goes; a temporary that a copy of another
+    // process or station may still be writing stays (the destination may be
+    // a shared folder).
+    void avanziDiCopieInterrotte()
     {
         righe({{"a.pdf", "DDT", "7", "C1", "2026-12-01"}});
         ScriviFile(archivio() + "/a.pdf", "AAA");
         ScriviFile(m_programma->percorso(QStringLiteral("elenchi/.ElencoStampe-abc123")), "mezzo");
-        ScriviFile(dest() + "/.dossarin-cartella-xyz789", "mezzo");
-        ScriviFile(dest() + "/mio.txt", "dell'utente");
+        QProcess finito;
+        finito.start(QStringLiteral("true"));
+        QVERIFY(finito.waitForStarted());
+        const qint64 morto = finito.processId();
+        QVERIFY(finito.waitForFinished());
+        QProcess vivo;
+        vivo.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(vivo.waitForStarted());
+        auto avanzo = [this](const QString &host, qint64 pid, int giorni) {
+            const QString nome = QStringLiteral(".dossarin-cartella-%1-%2-00112233445566ff.tmp").arg(host).arg(pid);
+            QFile f(dest() + QLatin1Char('/') + nome);
+            if (!f.open(QIODevice::WriteOnly) || f.write("mezzo") != 5 || !f.flush()
+                || !f.setFileTime(QDateTime::currentDateTime().addDays(-giorni), QFileDevice::FileModificationTime))
+                qFatal("cannot write %s", qPrintable(f.fileName()));
+            return nome;
+        };
+        const QString qui = QSysInfo::machineHostName();
+        avanzo(qui, morto, 0);
+        avanzo(QStringLiteral("altra-postazione"), 4343, 2);
+        const QString diUnaCopiaQui = avanzo(qui, vivo.processId(), 0);
+        const QString diUnAltraPostazione = avanzo(QStringLiteral("altra-postazione"), 4242, 0);
+        ScriviFile(dest() + "/.dossarin-cartella-appunti.txt", "dell'utente");
         PrelevaDoc(dicembre(), dest());
-        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "AAA"}, {"mio.txt", "dell'utente"}}));
+        vivo.kill();
+        vivo.waitForFinished();
+        QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "AAA"},
+                                                               {".dossarin-cartella-appunti.txt", "dell'utente"},
+                                                               {diUnaCopiaQui, "mezzo"},
+                                                               {diUnAltraPostazione, "mezzo"}}));
         QCOMPARE(QDir(m_programma->percorso("elenchi")).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"ElencoStampe15_12_2026.txt"});
     }
