@@ -2,6 +2,7 @@
 
 #include "ErroriCasella.h"
 #include "Errore.h"
+#include "FiltroMbox.h"
 #include "IntestazioniPosta.h"
 #include "NomeAllegato.h"
 #include "TestoMime.h"
@@ -88,33 +89,50 @@ void Visita(GMimeObject *parte, PartiMessaggio &parti, bool senzaTesto = false)
     }
 }
 
-QByteArray ContenutoDecodificato(GMimeObject *parte)
+// The part's content decoded (an attached message whole) into uscita; from
+// an mbox with the mbox escape undone first. Returns -1 on a failed write.
+gint64 ScriviContenuto(GMimeObject *parte, GMimeStream *uscita, bool mbox)
 {
-    GMimeDataWrapper *contenuto = g_mime_part_get_content(GMIME_PART(parte));
-    if (!contenuto)
-        return {};
-    OggettoGMime<GMimeStream> memoria(g_mime_stream_mem_new());
-    g_mime_data_wrapper_write_to_stream(contenuto, memoria.get());
-    GByteArray *byte = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memoria.get()));
-    return QByteArray(reinterpret_cast<const char *>(byte->data), qsizetype(byte->len));
+    OggettoGMime<GMimeStream> filtrato(g_mime_stream_filter_new(uscita));
+    if (mbox)
+        g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtrato.get()), FiltroEscapeMbox().get());
+    gint64 scritti = 0;
+    if (GMIME_IS_MESSAGE_PART(parte)) {
+        if (GMimeMessage *interno = g_mime_message_part_get_message(GMIME_MESSAGE_PART(parte)))
+            scritti = g_mime_object_write_to_stream(GMIME_OBJECT(interno), nullptr, filtrato.get());
+    } else if (GMimeDataWrapper *contenuto = g_mime_part_get_content(GMIME_PART(parte))) {
+        const GMimeContentEncoding codifica = g_mime_data_wrapper_get_encoding(contenuto);
+        if (codifica == GMIME_CONTENT_ENCODING_BASE64 || codifica == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE
+            || codifica == GMIME_CONTENT_ENCODING_UUENCODE) {
+            const OggettoGMime<GMimeFilter> decodifica(g_mime_filter_basic_new(codifica, FALSE));
+            g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtrato.get()), decodifica.get());
+        }
+        GMimeStream *grezzo = g_mime_data_wrapper_get_stream(contenuto);
+        scritti = g_mime_stream_reset(grezzo) == 0 ? g_mime_stream_write_to_stream(grezzo, filtrato.get()) : -1;
+    }
+    return scritti < 0 || g_mime_stream_flush(filtrato.get()) != 0 ? -1 : scritti;
 }
 
-QString TestoParte(GMimeObject *parte)
+QString TestoParte(GMimeObject *parte, bool mbox)
 {
+    OggettoGMime<GMimeStream> memoria(g_mime_stream_mem_new());
+    ScriviContenuto(parte, memoria.get(), mbox);
+    GByteArray *byte = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memoria.get()));
     const char *charset = g_mime_object_get_content_type_parameter(parte, "charset");
-    QString testo = DecodificaTesto(ContenutoDecodificato(parte), QByteArray(charset ? charset : ""));
+    QString testo = DecodificaTesto(QByteArray(reinterpret_cast<const char *>(byte->data), qsizetype(byte->len)),
+                                    QByteArray(charset ? charset : ""));
     testo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return TipoTesto(parte, "html") ? TestoDaHtml(testo) : testo;
 }
 
 // The text parts one after the other, each on lines of its own.
-QString Testo(const QList<GMimeObject *> &testi)
+QString Testo(const QList<GMimeObject *> &testi, bool mbox)
 {
     QString testo;
     for (GMimeObject *parte : testi) {
         if (!testo.isEmpty() && !testo.endsWith(QLatin1Char('\n')))
             testo += QLatin1Char('\n');
-        testo += TestoParte(parte);
+        testo += TestoParte(parte, mbox);
     }
     return testo;
 }
@@ -195,22 +213,15 @@ Errore ScritturaFallita(const QString &nome, int numeroErrore)
 }
 
 // Streams the part (decoded) or the attached message to a new file.
-void ScriviParte(GMimeObject *parte, const QString &percorso, const QString &nome)
+void ScriviParte(GMimeObject *parte, const QString &percorso, const QString &nome, bool mbox)
 {
     const int fd = ::open(QFile::encodeName(percorso).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         throw ScritturaFallita(nome, errno);
     OggettoGMime<GMimeStream> uscita(g_mime_stream_fs_new(fd));
-    gint64 scritti = 0;
     errno = 0;
-    if (GMIME_IS_MESSAGE_PART(parte)) {
-        GMimeMessage *interno = g_mime_message_part_get_message(GMIME_MESSAGE_PART(parte));
-        if (interno)
-            scritti = g_mime_object_write_to_stream(GMIME_OBJECT(interno), nullptr, uscita.get());
-    } else if (GMimeDataWrapper *contenuto = g_mime_part_get_content(GMIME_PART(parte))) {
-        scritti = g_mime_data_wrapper_write_to_stream(contenuto, uscita.get());
-    }
-    if (scritti < 0 || g_mime_stream_flush(uscita.get()) != 0 || g_mime_stream_close(uscita.get()) != 0)
+    if (ScriviContenuto(parte, uscita.get(), mbox) < 0 || g_mime_stream_flush(uscita.get()) != 0
+        || g_mime_stream_close(uscita.get()) != 0)
         throw ScritturaFallita(nome, errno ? errno : EIO);
 }
 } // namespace
@@ -229,9 +240,10 @@ ContenutoMessaggio LeggiMessaggio(const RiepilogoMessaggio &riepilogo, const QSt
     PartiMessaggio parti;
     if (GMimeObject *corpo = g_mime_message_get_mime_part(messaggio.get()))
         Visita(corpo, parti);
-    contenuto.Testo = Testo(parti.testi);
+    const bool mbox = riepilogo.Marcatore >= 0;
+    contenuto.Testo = Testo(parti.testi, mbox);
     if (GMimeObject *primo = parti.primoTesto ? parti.primoTesto : parti.primoHtml) {
-        const QString precedente = TestoParte(primo);
+        const QString precedente = TestoParte(primo, false);
         if (precedente != contenuto.Testo)
             contenuto.TestoPrecedente = precedente;
     }
@@ -246,7 +258,7 @@ ContenutoMessaggio LeggiMessaggio(const RiepilogoMessaggio &riepilogo, const QSt
         if (::mkdir(QFile::encodeName(cartella).constData(), 0700) != 0)
             throw ScritturaFallita(allegato.Nome, errno);
         allegato.Percorso = cartella + QLatin1Char('/') + allegato.Nome;
-        ScriviParte(parti.allegati[i], allegato.Percorso, allegato.Nome);
+        ScriviParte(parti.allegati[i], allegato.Percorso, allegato.Nome, mbox);
         contenuto.Allegati.append(allegato);
     }
     return contenuto;

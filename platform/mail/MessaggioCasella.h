@@ -39,8 +39,9 @@ struct AllegatoPosta
 struct ContenutoMessaggio
 {
     QString Testo;
-    // The body as earlier versions filed it (its first text part only), when
-    // that differs: a message they filed is still known as filed.
+    // The body as earlier versions filed it (its first text part only, an
+    // mbox's escape kept), when that differs: a message they filed is still
+    // known as filed.
     QString TestoPrecedente;
     QList<DestinatarioPosta> Destinatari;
     QList<AllegatoPosta> Allegati; // empty unless a folder was given to save them

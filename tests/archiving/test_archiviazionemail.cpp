@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(CasellaDiProva::Tipo)
+
 namespace
 {
 using Tipo = CasellaDiProva::Tipo;
@@ -46,6 +48,10 @@ void verificaNienteScritto(const BancoArchiviazione &banco)
     QVERIFY(banco.fileArchivio().isEmpty());
     QVERIFY(cartelleAllegati().isEmpty());
 }
+
+const QByteArray MessaggioConPiede = "From: a@example.com\nSubject: lista\nMIME-Version: 1.0\n"
+                                     "Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\n"
+                                     "corpo\n--b\nContent-Type: text/plain\n\n-- piede della lista\n--b--\n";
 
 struct Scenario
 {
@@ -334,29 +340,48 @@ private slots:
         QCOMPARE(LeggiFile(banco.archivio() + QStringLiteral("/1_2006.pdf")), QByteArray("PDF"));
     }
 
-    // A list's footer is message text, not a document; a message that an
-    // earlier version filed with its first text part only is still known.
+    // A list's footer is message text, not a document.
     void piedeDiPaginaNelTesto()
     {
+        BancoArchiviazione banco;
         Scenario s;
-        s.casella.aggiungi("From: a@example.com\nSubject: lista\nMIME-Version: 1.0\n"
-                           "Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\ncorpo\n"
-                           "--b\nContent-Type: text/plain\n\n-- piede della lista\n--b--\n");
+        s.casella.aggiungi(MessaggioConPiede);
         s.apri();
-        {
-            BancoArchiviazione banco;
-            Connessione c(banco.stringa());
-            QVERIFY(ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio()).Protocolli.isEmpty());
-            QCOMPARE(banco.righe(QStringLiteral("SELECT Testo FROM email")), QStringList{"corpo\n-- piede della lista"});
-            QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
-            QCOMPARE(banco.contatore(), QString());
-        }
+        Connessione c(banco.stringa());
+        QVERIFY(ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio()).Protocolli.isEmpty());
+        QCOMPARE(banco.righe(QStringLiteral("SELECT Testo FROM email")), QStringList{"corpo\n-- piede della lista"});
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
+        QCOMPARE(banco.contatore(), QString());
+    }
+
+    // A message that an earlier version filed with its first text part only,
+    // or with an mbox's escape kept, is still known as filed.
+    void archiviatoDaUnaVersionePrecedente_data()
+    {
+        QTest::addColumn<CasellaDiProva::Tipo>("tipo");
+        QTest::addColumn<QByteArray>("messaggio");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("piè di pagina") << Tipo::Maildir << MessaggioConPiede << "corpo";
+        QTest::newRow("riga From in una mbox")
+            << Tipo::Mbox << QByteArray("From: a@example.com\nSubject: lista\n\nFrom the desk\n") << ">From the desk\n\n";
+    }
+    void archiviatoDaUnaVersionePrecedente()
+    {
+        QFETCH(CasellaDiProva::Tipo, tipo);
+        QFETCH(QByteArray, messaggio);
+        QFETCH(QString, testo);
         BancoArchiviazione banco;
         banco.esegui(QStringLiteral("INSERT INTO email (Mittente, Oggetto, Data, Testo) "
-                                    "VALUES ('a@example.com', 'lista', '2006-03-01', 'corpo')"));
+                                    "VALUES ('a@example.com', 'lista', '2006-03-01', ?)"),
+                     {testo});
+        CasellaDiProva casella(tipo);
+        casella.aggiungi(messaggio);
+        CasellaPosta posta;
+        posta.SignOn(casella.posizione());
+        posta.Fetch();
         Connessione c(banco.stringa());
-        QVERIFY(MessaggioArchiviato(c, s.posta.Messaggio(0)));
-        QVERIFY(ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio()).GiaArchiviato);
+        QVERIFY(MessaggioArchiviato(c, posta.Messaggio(0)));
+        QVERIFY(ArchiviaMessaggio(c, posta.Messaggio(0), banco.archivio()).GiaArchiviato);
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM email")), QStringLiteral("1"));
     }
 

@@ -63,8 +63,12 @@ void CasellaDiProva::aggiungi(const QByteArray &messaggio, bool letto, qint64 co
     if (letto)
         voce += "Status: RO\n";
     for (const QByteArray &riga : messaggio.split('\n')) {
-        // The mbox escape of a body line that would start a new message.
-        voce += (riga.startsWith("From ") ? ">" + riga : riga) + "\n";
+        // The mbox escape of a body line that would start a new message, and
+        // of one that looks escaped already.
+        qsizetype maggiori = 0;
+        while (maggiori < riga.size() && riga[maggiori] == '>')
+            ++maggiori;
+        voce += (riga.mid(maggiori).startsWith("From ") ? ">" + riga : riga) + "\n";
     }
     QFile f(posizione());
     f.open(QIODevice::Append);

@@ -4,6 +4,7 @@
 #include "ErroriCasella.h"
 #include "Errore.h"
 #include "FileDiProva.h"
+#include "FiltroMbox.h"
 #include "LetturaMessaggio.h"
 #include "NomeAllegato.h"
 
@@ -258,6 +259,53 @@ private slots:
         for (const AllegatoPosta &a : letto.Allegati)
             nomi.append(a.Nome);
         QCOMPARE(nomi, allegati);
+    }
+
+    // A message reads the same from an mbox, where its "From " lines are
+    // escaped, as from a Maildir: body, text attachment and attached message.
+    void righeFrom_data() { aggiungiTipi(); }
+    void righeFrom()
+    {
+        QFETCH(CasellaDiProva::Tipo, tipo);
+        CasellaDiProva casella(tipo);
+        casella.aggiungi("From: a@example.com\nSubject: lettera\nMIME-Version: 1.0\n"
+                         "Content-Type: multipart/mixed; boundary=b\n\n"
+                         "--b\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n"
+                         "From the desk of Anna\n>From a quote\n>>From deeper\n> From no escape\n"
+                         "--b\nContent-Type: text/plain; name=\"note.txt\"\nContent-Transfer-Encoding: 7bit\n\n"
+                         "From here on\nto there\n"
+                         "--b\nContent-Type: message/rfc822\n\nFrom: c@example.com\nSubject: inoltro\n\n"
+                         "From the inner desk\n--b--\n");
+        CasellaPosta posta;
+        posta.SignOn(casella.posizione());
+        posta.Fetch();
+        QTemporaryDir cartella;
+        const ContenutoMessaggio letto = LeggiMessaggio(posta.Messaggio(0), cartella.path());
+        QCOMPARE(letto.Testo, QStringLiteral("From the desk of Anna\n>From a quote\n>>From deeper\n> From no escape"));
+        QCOMPARE(letto.Allegati.size(), 2);
+        QCOMPARE(LeggiFile(letto.Allegati[0].Percorso), QByteArray("From here on\nto there"));
+        const QByteArray inoltrato = LeggiFile(letto.Allegati[1].Percorso);
+        QVERIFY2(inoltrato.endsWith("\n\nFrom the inner desk"), inoltrato.constData());
+    }
+
+    // The escape is undone however the bytes come in blocks.
+    void filtroEscapeABlocchi()
+    {
+        const QByteArray ingresso = ">From a\n>>From b\n>Fro\n>\n>>>\nx>From c\n>From";
+        const QByteArray atteso = "From a\n>From b\n>Fro\n>\n>>>\nx>From c\n>From";
+        for (const int blocco : {1, 2, 3, 5, 7, 100}) {
+            OggettoGMime<GMimeStream> memoria(g_mime_stream_mem_new());
+            {
+                OggettoGMime<GMimeStream> filtrato(g_mime_stream_filter_new(memoria.get()));
+                g_mime_stream_filter_add(GMIME_STREAM_FILTER(filtrato.get()), FiltroEscapeMbox().get());
+                for (qsizetype i = 0; i < ingresso.size(); i += blocco)
+                    QVERIFY(g_mime_stream_write(filtrato.get(), ingresso.constData() + i,
+                                                size_t(std::min<qsizetype>(blocco, ingresso.size() - i))) >= 0);
+                QCOMPARE(g_mime_stream_flush(filtrato.get()), 0);
+            }
+            GByteArray *uscita = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memoria.get()));
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(uscita->data), qsizetype(uscita->len)), atteso);
+        }
     }
 
     // Names from a message never leave the private folder, whatever they say.
