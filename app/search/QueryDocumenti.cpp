@@ -28,6 +28,14 @@ QString espressione(const QString &nome)
     return QStringLiteral("Posta.email AS email");
 }
 
+// Accented letters too are compared without case ("città" finds "CITTÀ").
+void aggiungiUguale(QStringList &condizioni, QVariantList &parametri, const QString &colonna, const QString &valore)
+{
+    const CondizioneSql uguale = ConfrontaSenzaMaiuscole(colonna, valore, Confronto::Uguale);
+    condizioni << uguale.sql;
+    parametri << uguale.valori;
+}
+
 QString colonne(const QStringList &nomi)
 {
     QStringList parti;
@@ -65,8 +73,9 @@ Interrogazione QueryDocumenti(FinestraDocumenti finestra, const CriteriDocumenti
         nomi << QStringLiteral("Num_Documento") << QStringLiteral("anno");
         // The year's first and last day: the same test as the year of the
         // date on ISO text, and one an index answers.
-        condizioni << QStringLiteral("Posta.data BETWEEN ? AND ?") << QStringLiteral("Posta.NumDoc = ?");
-        parametri << c.anno + QStringLiteral("-01-01") << c.anno + QStringLiteral("-12-31") << c.numero.trimmed();
+        condizioni << QStringLiteral("Posta.data BETWEEN ? AND ?");
+        parametri << c.anno + QStringLiteral("-01-01") << c.anno + QStringLiteral("-12-31");
+        aggiungiUguale(condizioni, parametri, QStringLiteral("Posta.NumDoc"), c.numero.trimmed());
         ordine = tutti ? QStringLiteral("Posta.tipo, Posta.data") : QStringLiteral("Posta.data, Posta.NumDoc");
         break;
     case ModoPerArchiviazione:
@@ -89,15 +98,10 @@ Interrogazione QueryDocumenti(FinestraDocumenti finestra, const CriteriDocumenti
         break;
     }
     nomi << QStringLiteral("Clien_Forn") << QStringLiteral("Percorso") << QStringLiteral("email");
-    if (!tutti) {
-        const CondizioneSql perTipo = ConfrontaSenzaMaiuscole(QStringLiteral("Posta.tipo"), tipo, Confronto::Uguale);
-        condizioni << perTipo.sql;
-        parametri << perTipo.valori;
-    }
-    if (c.modo == ModoPerCodice) {
-        condizioni << QStringLiteral("Posta.Codice = ?");
-        parametri << c.codice.trimmed();
-    }
+    if (!tutti)
+        aggiungiUguale(condizioni, parametri, QStringLiteral("Posta.tipo"), tipo);
+    if (c.modo == ModoPerCodice)
+        aggiungiUguale(condizioni, parametri, QStringLiteral("Posta.Codice"), c.codice.trimmed());
     return {QStringLiteral("SELECT ") + colonne(nomi) + QStringLiteral(" FROM Posta WHERE ")
                 + condizioni.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + ordine,
             parametri};

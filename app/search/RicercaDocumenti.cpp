@@ -80,7 +80,7 @@ RicercaDocumenti::RicercaDocumenti(FinestraDocumenti finestra, QWidget *parent)
     m_tipo->setObjectName(QStringLiteral("cmbTipo"));
     m_tipo->setEditable(true);
     m_tipo->setInsertPolicy(QComboBox::NoInsert);
-    m_tipo->lineEdit()->setMaxLength(20);
+    // Not capped: a shared database may hold types longer than our column.
     m_tipo->setMinimumContentsLength(20);
     m_tipo->setEditText(QLatin1String(ValoreTutti));
     rigaConEtichetta(form, selezione ? QStringLiteral("Tipo  doc./casa rapp :") : QStringLiteral("Tipo di documento :"),

@@ -83,6 +83,7 @@ private slots:
                                  {"d.pdf", "Tutti", "11", "2024-01-15", "C1", "2024-01-15", Nulla},
                                  {"e.pdf", Nulla, "10", "2024-02-01", "50%", "2024-02-01", Nulla},
                                  {"f.pdf", "Fattura", "10", "2025-01-01", "C1", "2025-01-02", Nulla},
+                                 {"g.pdf", "Fattura", "N.PERÒ", "2022-03-01", "CITTÀ", "2022-03-02", Nulla},
                              });
     }
 
@@ -121,6 +122,11 @@ private slots:
                                       << QStringList{"e.pdf"};
         QTest::newRow("codice con _") << R << perCodice("Tutti", "5_%", "2024-01-01", "2024-12-31") << ConTipo
                                       << QStringList{};
+        // Accented letters are folded too, as in every other search.
+        QTest::newRow("numero accentato") << R << perNumero("Tutti", "2022", "n.però") << AnnoConTipo
+                                          << QStringList{"g.pdf"};
+        QTest::newRow("codice accentato") << R << perCodice("Fattura", "Città", "2022-01-01", "2022-12-31")
+                                          << SenzaTipo << QStringList{"g.pdf"};
         QTest::newRow("senza tipi") << R << criteri(ModoSenzaTipi, "Fattura", "2024-01-01", "2024-02-01") << SenzaTipi
                                     << QStringList{"e.pdf", "a.pdf", "b.pdf", "d.pdf"};
         // The selection window always lists the type.

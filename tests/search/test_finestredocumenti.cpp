@@ -284,6 +284,37 @@ private slots:
         QVERIFY(RegistroFinestre::Trova(QStringLiteral("frmMenuZoziror")) == nullptr);
     }
 
+    // A type longer than the archive's own column (a shared database may
+    // hold one) is searched whole, chosen from the list or typed.
+    void tipoLungo_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::newRow("ristampa") << "frmRistampa";
+        QTest::newRow("selezione") << "frmSelStampe";
+    }
+
+    void tipoLungo()
+    {
+        QFETCH(QString, finestra);
+        const QString lungo = QStringLiteral("Documento di trasporto interno");
+        archivioDiProva();
+        righe({{"l.pdf", lungo, "13", "2026-12-15", "C3", "2026-12-15"}});
+        auto *f = qobject_cast<RicercaDocumenti *>(RegistroFinestre::Apri(finestra));
+        auto *tipo = figlio<QComboBox>(f, "cmbTipo");
+        tipo->setCurrentIndex(tipo->findText(lungo));
+        QCOMPARE(f->Criteri().tipo, lungo);
+        const Interrogazione q = QueryDocumenti(FinestraDocumenti::Ristampa, f->Criteri());
+        Connessione c(Stato().StringaConnessione);
+        QSqlQuery trovate = c.Esegui(q.sql, q.parametri);
+        QVERIFY(trovate.next());
+        QCOMPARE(trovate.value(0).toString(), QStringLiteral("l.pdf"));
+        QVERIFY(!trovate.next());
+
+        tipo->lineEdit()->clear();
+        QTest::keyClicks(tipo->lineEdit(), lungo);
+        QCOMPARE(f->Criteri().tipo, lungo);
+    }
+
     void copiaDiTuttiDallaFinestra()
     {
         archivioDiProva();
