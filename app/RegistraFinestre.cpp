@@ -20,35 +20,38 @@
 #include "frmRistampa.h"
 #include "frmSelStampe.h"
 
-// One line per window kind: name, factory, child or top-level.
+// One line per window kind: name, factory, child or top-level. The working
+// windows' load reloads the settings.
 void RegistraFinestre()
 {
-    RegistroFinestre::Registra(QStringLiteral("frmAbout"), [] { return new frmAbout; },
-                               RegistroFinestre::Tipo::Principale);
-    RegistroFinestre::Registra(QStringLiteral("frmAnagrafica"), [] { return new frmAnagrafica; });
-    RegistroFinestre::Registra(QStringLiteral("frmArchivia"), [] { return new frmArchivia; });
-    RegistroFinestre::Registra(QStringLiteral("frmArchiviaCartella"), [] { return new frmArchiviaCartella; });
-    RegistroFinestre::Registra(QStringLiteral("frmArchiviaOttica"), [] { return new frmArchiviaOttica; });
+    using R = RegistroFinestre;
+    const auto lavoro = [](const char *nome, R::Fabbrica fabbrica) {
+        R::Registra(QLatin1String(nome), std::move(fabbrica), R::Tipo::Figlia, R::Caricamento::RicaricaImpostazioni);
+    };
+    R::Registra(QStringLiteral("frmAbout"), [] { return new frmAbout; }, R::Tipo::Principale);
+    lavoro("frmAnagrafica", [] { return new frmAnagrafica; });
+    lavoro("frmArchivia", [] { return new frmArchivia; });
+    lavoro("frmArchiviaCartella", [] { return new frmArchiviaCartella; });
+    lavoro("frmArchiviaOttica", [] { return new frmArchiviaOttica; });
     // Opened by no command.
-    RegistroFinestre::Registra(QStringLiteral("frmImportaDoc"), [] { return new frmImportaDoc; });
-    RegistroFinestre::Registra(QStringLiteral("frmImpLDV"), [] { return new frmImpLDV; });
-    RegistroFinestre::Registra(QStringLiteral("frmImposta"), [] { return new frmImposta; });
-    RegistroFinestre::Registra(QStringLiteral("frmLogMail"), [] { return new frmLogMail; });
-    RegistroFinestre::Registra(QStringLiteral("frmMenuZoziror"), [] { return new frmMenuZoziror; });
-    RegistroFinestre::Registra(QStringLiteral("frmProtocollo"), [] { return new frmProtocollo; },
-                               RegistroFinestre::Tipo::Principale);
-    RegistroFinestre::Registra(QStringLiteral("frmRicArchiviazione"), [] { return new frmRicArchiviazione; });
-    RegistroFinestre::Registra(QStringLiteral("frmRicArgomento"), [] { return new frmRicerca(Ricerca::Argomento); });
-    RegistroFinestre::Registra(QStringLiteral("frmRicDataArch"), [] { return new frmRicerca(Ricerca::DataArch); });
-    RegistroFinestre::Registra(QStringLiteral("frmRicDescrizione"), [] { return new frmRicerca(Ricerca::Descrizione); });
-    RegistroFinestre::Registra(QStringLiteral("frmRicDest"), [] { return new frmRicerca(Ricerca::Dest); });
-    RegistroFinestre::Registra(QStringLiteral("frmRicMitt"), [] { return new frmRicerca(Ricerca::Mitt); });
-    RegistroFinestre::Registra(QStringLiteral("frmRicNomeDoc"), [] { return new frmRicerca(Ricerca::NomeDoc); });
-    RegistroFinestre::Registra(QStringLiteral("frmRicProtocollo"), [] { return new frmRicerca(Ricerca::Protocollo); });
-    RegistroFinestre::Registra(QStringLiteral("frmRicTipoDoc"), [] { return new frmRicerca(Ricerca::TipoDoc); });
-    RegistroFinestre::Registra(QStringLiteral("frmRead"), [] { return new frmRead; }, RegistroFinestre::Tipo::Principale);
-    RegistroFinestre::Registra(QStringLiteral("frmRicEmail"), [] { return new frmRicEmail; });
-    RegistroFinestre::Registra(QStringLiteral("frmRicTrasporti"), [] { return new frmRicTrasporti; });
-    RegistroFinestre::Registra(QStringLiteral("frmRistampa"), [] { return new frmRistampa; });
-    RegistroFinestre::Registra(QStringLiteral("frmSelStampe"), [] { return new frmSelStampe; });
+    lavoro("frmImportaDoc", [] { return new frmImportaDoc; });
+    lavoro("frmImpLDV", [] { return new frmImpLDV; });
+    R::Registra(QStringLiteral("frmImposta"), [] { return new frmImposta; });
+    R::Registra(QStringLiteral("frmLogMail"), [] { return new frmLogMail; });
+    R::Registra(QStringLiteral("frmMenuZoziror"), [] { return new frmMenuZoziror; });
+    R::Registra(QStringLiteral("frmProtocollo"), [] { return new frmProtocollo; }, R::Tipo::Principale);
+    lavoro("frmRicArchiviazione", [] { return new frmRicArchiviazione; });
+    lavoro("frmRicArgomento", [] { return new frmRicerca(Ricerca::Argomento); });
+    lavoro("frmRicDataArch", [] { return new frmRicerca(Ricerca::DataArch); });
+    lavoro("frmRicDescrizione", [] { return new frmRicerca(Ricerca::Descrizione); });
+    lavoro("frmRicDest", [] { return new frmRicerca(Ricerca::Dest); });
+    lavoro("frmRicMitt", [] { return new frmRicerca(Ricerca::Mitt); });
+    lavoro("frmRicNomeDoc", [] { return new frmRicerca(Ricerca::NomeDoc); });
+    lavoro("frmRicProtocollo", [] { return new frmRicerca(Ricerca::Protocollo); });
+    lavoro("frmRicTipoDoc", [] { return new frmRicerca(Ricerca::TipoDoc); });
+    R::Registra(QStringLiteral("frmRead"), [] { return new frmRead; }, R::Tipo::Principale);
+    lavoro("frmRicEmail", [] { return new frmRicEmail; });
+    lavoro("frmRicTrasporti", [] { return new frmRicTrasporti; });
+    R::Registra(QStringLiteral("frmRistampa"), [] { return new frmRistampa; });
+    lavoro("frmSelStampe", [] { return new frmSelStampe; });
 }

@@ -1,6 +1,7 @@
 #include "RegistroFinestre.h"
 
 #include "AzioneSuEvento.h"
+#include "Impostazioni.h"
 #include "Twips.h"
 
 #include <QAccessibleWidget>
@@ -16,6 +17,7 @@ struct Voce
 {
     RegistroFinestre::Fabbrica fabbrica;
     RegistroFinestre::Tipo tipo;
+    RegistroFinestre::Caricamento caricamento;
     QPointer<QWidget> istanza;
 };
 
@@ -61,9 +63,9 @@ void collocaCornice(QWidget *finestra, int margineTwips)
 }
 } // namespace
 
-void RegistroFinestre::Registra(const QString &nome, Fabbrica fabbrica, Tipo tipo)
+void RegistroFinestre::Registra(const QString &nome, Fabbrica fabbrica, Tipo tipo, Caricamento caricamento)
 {
-    voci().insert(nome, Voce{std::move(fabbrica), tipo, nullptr});
+    voci().insert(nome, Voce{std::move(fabbrica), tipo, caricamento, nullptr});
 }
 
 bool RegistroFinestre::Registrata(const QString &nome)
@@ -81,9 +83,17 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
 {
     static const bool accessibili = (QAccessible::installFactory(finestraAccessibile), true);
     Q_UNUSED(accessibili);
-    const auto it = voci().find(nome);
+    auto it = voci().find(nome);
     if (it == voci().end())
         return nullptr;
+    if (!it->istanza && it->caricamento == Caricamento::RicaricaImpostazioni) {
+        // A file that cannot be loaded is told, and the window opens on the
+        // state held so far. The message's loop may have changed the registry.
+        LeggiImpostazioni();
+        it = voci().find(nome);
+        if (it == voci().end())
+            return nullptr;
+    }
     if (!it->istanza) {
         QWidget *w = it->fabbrica();
         w->setAttribute(Qt::WA_DeleteOnClose);

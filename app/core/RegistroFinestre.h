@@ -15,13 +15,17 @@ class RegistroFinestre
 {
 public:
     enum class Tipo { Figlia, Principale };
+    // A working window's load first reloads the settings file into the
+    // shared state, so a file changed since start-up is what it sees.
+    enum class Caricamento { Semplice, RicaricaImpostazioni };
     using Fabbrica = std::function<QWidget *()>;
 
-    static void Registra(const QString &nome, Fabbrica fabbrica, Tipo tipo = Tipo::Figlia);
+    static void Registra(const QString &nome, Fabbrica fabbrica, Tipo tipo = Tipo::Figlia,
+                         Caricamento caricamento = Caricamento::Semplice);
     static bool Registrata(const QString &nome);
 
-    // Shows the one instance of the kind, creating it when needed, and
-    // raises it. nullptr when the kind is not registered.
+    // Shows the one instance of the kind, creating (loading) it when needed,
+    // and raises it. nullptr when the kind is not registered.
     static QWidget *Apri(const QString &nome);
     // The open instance, or nullptr.
     static QWidget *Trova(const QString &nome);

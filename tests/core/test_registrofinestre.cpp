@@ -1,4 +1,7 @@
+#include "ProgrammaDiProva.h"
+#include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
+#include "StatoCondiviso.h"
 #include "Twips.h"
 
 #include <QMdiArea>
@@ -84,6 +87,63 @@ private slots:
         QCOMPARE(RegistroFinestre::Apri(QStringLiteral("frmInAlto")), inAlto);
         QCOMPARE(inAlto->parentWidget()->pos(), QPoint(40, 30));
         RegistroFinestre::ImpostaArea(nullptr);
+    }
+
+    // A working window's load sees the settings file as it is now, changed
+    // outside the program since start-up; showing it again is no new load,
+    // and other windows leave the state alone. A file that cannot be loaded
+    // is told and the window opens on the state held so far.
+    void caricamentoRicaricaLeImpostazioni()
+    {
+        using R = RegistroFinestre;
+        ProgrammaDiProva programma;
+        programma.caricaModoServer();
+        const QString pdf = programma.percorso(QStringLiteral("PDF"));
+        const QString altra = programma.percorso(QStringLiteral("Altra"));
+        const auto archivio = [&programma](const QString &cartella) {
+            programma.scriviImpostazioni("[Percorsi]\nCollegaSorvena=0\nCartellaArchivio=" + cartella.toUtf8() + "\n");
+        };
+        QString vista;
+        R::Registra(QStringLiteral("frmLavoro"), [&vista] {
+            vista = Stato().CartellaDocumenti;
+            return new QWidget;
+        }, R::Tipo::Figlia, R::Caricamento::RicaricaImpostazioni);
+        R::Registra(QStringLiteral("frmSemplice"), [] { return new QWidget; });
+
+        archivio(altra);
+        QScopedPointer<QWidget> semplice(R::Apri(QStringLiteral("frmSemplice")));
+        QCOMPARE(Stato().CartellaDocumenti, pdf);
+        QPointer<QWidget> lavoro = R::Apri(QStringLiteral("frmLavoro"));
+        QCOMPARE(vista, altra);
+        QCOMPARE(Stato().CartellaDocumenti, altra);
+
+        archivio(pdf);
+        QCOMPARE(R::Apri(QStringLiteral("frmLavoro")), lavoro.data());
+        QCOMPARE(Stato().CartellaDocumenti, altra);
+        delete lavoro;
+        lavoro = R::Apri(QStringLiteral("frmLavoro"));
+        QCOMPARE(vista, pdf);
+
+        // Mode 1 without its database; the box's own loop opens the window
+        // meanwhile, which still leaves one instance.
+        RegistratoreMessaggi messaggi;
+        QPointer<QWidget> apertaSotto;
+        bool dentro = false;
+        messaggi.mentreAperto([&](const Messaggio &) {
+            if (!std::exchange(dentro, true))
+                apertaSotto = R::Apri(QStringLiteral("frmLavoro"));
+        });
+        programma.scriviImpostazioni("[Percorsi]\nCollegaSorvena=1\nDataBase=" + altra.toUtf8() + "\nCartellaPDF="
+                                     + altra.toUtf8() + "\n");
+        delete lavoro;
+        lavoro = R::Apri(QStringLiteral("frmLavoro"));
+        QVERIFY(lavoro);
+        QCOMPARE(apertaSotto.data(), lavoro.data());
+        QCOMPARE(messaggi.testi(), QStringList(2, QStringLiteral("Una o più impostazioni del programma assenti, "
+                                                                 "controllare le impostazioni del programma.")));
+        QCOMPARE(Stato().TipoCollegamento, qint16(0));
+        QCOMPARE(vista, pdf);
+        delete lavoro;
     }
 };
 
