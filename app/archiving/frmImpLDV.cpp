@@ -14,7 +14,6 @@
 #include "RegistroFinestre.h"
 #include "StatoCondiviso.h"
 #include "Twips.h"
-#include "frmPrincipale.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -26,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -311,14 +309,12 @@ bool frmImpLDV::eventFilter(QObject *oggetto, QEvent *evento)
         QListWidget *lista = oggetto == ListaDoc->viewport() ? ListaDoc
                              : oggetto == listaArchivio->viewport() ? listaArchivio
                                                                     : nullptr;
-        frmPrincipale *principale = frmPrincipale::Istanza();
-        if (lista && lista->count() > 0 && principale) {
+        // The menu pops up and waits for its choice outside this call.
+        if (lista && lista->count() > 0 && MostraMenuPdf(lista == listaArchivio ? 1 : 0, QCursor::pos())) {
             if (QListWidgetItem *voce = lista->itemAt(static_cast<QMouseEvent *>(evento)->position().toPoint())) {
                 (lista == ListaDoc ? m_cliccatoDoc : m_cliccatoArchivio) = voce->data(RuoloChiave).toString();
                 lista->setCurrentItem(voce);
             }
-            principale->setRifPdf(lista == listaArchivio ? 1 : 0);
-            principale->mnuPDF()->popup(QCursor::pos());
             return true;
         }
     }

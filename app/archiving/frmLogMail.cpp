@@ -3,6 +3,7 @@
 #include "ArchiviazioneMail.h"
 #include "Connessione.h"
 #include "DateDb.h"
+#include "DialogoCasellaPosta.h"
 #include "ErroriCasella.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
@@ -10,7 +11,6 @@
 #include "Messaggi.h"
 #include "RapportoArchiviazione.h"
 #include "RegistroFinestre.h"
-#include "Selettori.h"
 #include "StatoCondiviso.h"
 #include "Twips.h"
 

@@ -11,6 +11,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace
+{
+SelettoreCasella &selettoreCasella()
+{
+    static SelettoreCasella s;
+    return s;
+}
+} // namespace
+
 DialogoCasellaPosta::DialogoCasellaPosta(const QString &attuale, QWidget *parent)
     : QDialog(parent)
 {
@@ -59,4 +68,19 @@ DialogoCasellaPosta::DialogoCasellaPosta(const QString &attuale, QWidget *parent
 QString DialogoCasellaPosta::Posizione() const
 {
     return QDir::fromNativeSeparators(txtCasella->text().trimmed());
+}
+
+void ImpostaSelettoreCasella(SelettoreCasella s)
+{
+    selettoreCasella() = std::move(s);
+}
+
+QString SelezionaCasellaPosta(const QString &attuale)
+{
+    if (selettoreCasella())
+        return selettoreCasella()(attuale);
+    DialogoCasellaPosta dialogo(attuale);
+    if (dialogo.exec() != QDialog::Accepted)
+        return {};
+    return dialogo.Posizione();
 }

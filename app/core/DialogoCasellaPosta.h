@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 
 // The log-on dialog of the inbox: where the mail client keeps its inbox,
@@ -17,3 +19,12 @@ public:
 private:
     QLineEdit *txtCasella;
 };
+
+// The log-on dialog of the inbox: a Maildir folder or an mbox file, "" when
+// cancelled. It has no parent, so closing the window that asked never
+// deletes it under its own event loop: the caller checks it still lives.
+QString SelezionaCasellaPosta(const QString &attuale);
+
+// Tests answer the dialog; an empty function restores it.
+using SelettoreCasella = std::function<QString(const QString &attuale)>;
+void ImpostaSelettoreCasella(SelettoreCasella selettore);

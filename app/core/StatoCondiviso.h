@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TitoloApplicazione.h"
+
 #include <QString>
 
 #include <memory>
@@ -7,7 +9,6 @@
 class Connessione;
 class cHtmlHelp;
 
-inline constexpr char TitoloApplicazione[] = "Dossarin";
 inline constexpr char NomeFileImpostazioni[] = "Pravello.ini";
 
 // The shared state of the main module: what the settings loader derives from

@@ -1,6 +1,6 @@
 #include "Messaggi.h"
 
-#include "StatoCondiviso.h"
+#include "TitoloApplicazione.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,5 @@
 #include "Selettori.h"
 
-#include "DialogoCasellaPosta.h"
-
 #include <QFileDialog>
 #include <QPointer>
 
@@ -19,12 +17,6 @@ SelettoreFile &selettoreFile()
     return s;
 }
 
-SelettoreCasella &selettoreCasella()
-{
-    static SelettoreCasella s;
-    return s;
-}
-
 // The dialog's loop may delete its owner, and the dialog with it: then
 // nothing was chosen. The owner dying leaves the caller to check itself.
 QString scelta(QPointer<QFileDialog> &dialogo)
@@ -37,21 +29,6 @@ QString scelta(QPointer<QFileDialog> &dialogo)
     return accettato && !scelti.isEmpty() ? scelti.constFirst() : QString();
 }
 } // namespace
-
-void ImpostaSelettoreCasella(SelettoreCasella s)
-{
-    selettoreCasella() = std::move(s);
-}
-
-QString SelezionaCasellaPosta(const QString &attuale)
-{
-    if (selettoreCasella())
-        return selettoreCasella()(attuale);
-    DialogoCasellaPosta dialogo(attuale);
-    if (dialogo.exec() != QDialog::Accepted)
-        return {};
-    return dialogo.Posizione();
-}
 
 void ImpostaSelettoreCartella(SelettoreCartella s)
 {

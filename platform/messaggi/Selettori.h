@@ -15,15 +15,8 @@ QString SelezionaCartella(QWidget *proprietario, const QString &richiesta,
 QString SelezionaFile(QWidget *proprietario, const QString &titolo, const QString &filtro = QString(),
                       const QString &cartellaIniziale = QString());
 
-// The log-on dialog of the inbox: a Maildir folder or an mbox file, "" when
-// cancelled. It has no parent, so closing the window that asked never
-// deletes it under its own event loop: the caller checks it still lives.
-QString SelezionaCasellaPosta(const QString &attuale);
-
 // Tests answer the pickers; an empty function restores the dialogs.
 using SelettoreCartella = std::function<QString(const QString &richiesta)>;
 using SelettoreFile = std::function<QString(const QString &titolo, const QString &filtro)>;
 void ImpostaSelettoreCartella(SelettoreCartella selettore);
 void ImpostaSelettoreFile(SelettoreFile selettore);
-using SelettoreCasella = std::function<QString(const QString &attuale)>;
-void ImpostaSelettoreCasella(SelettoreCasella selettore);

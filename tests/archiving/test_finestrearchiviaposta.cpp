@@ -3,12 +3,12 @@
 #include "CasellaData.h"
 #include "CasellaDiProva.h"
 #include "ControlliDiProva.h"
+#include "DialogoCasellaPosta.h"
 #include "PdfDiProva.h"
 #include "FileDiProva.h"
 #include "Impostazioni.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
-#include "Selettori.h"
 #include "frmImpLDV.h"
 #include "frmLogMail.h"
 

@@ -230,6 +230,13 @@ void frmPrincipale::creaMenu()
     voce(m_mnuPopUp, "mnuPopUpGuida", "Guida in linea");
     m_mnuPDF = menu(new QMenu(QStringLiteral("PDF"), this), "mnuPDF");
     voce(m_mnuPDF, "mnuPDFAnteprima", "Anteprima");
+    ImpostaMenuPdf([principale = QPointer<frmPrincipale>(this)](qint16 rifPdf, const QPoint &posizione) {
+        if (!principale)
+            return false;
+        principale->m_rifPdf = rifPdf;
+        principale->m_mnuPDF->popup(posizione);
+        return true;
+    });
 }
 
 void frmPrincipale::creaBarraStrumenti()
