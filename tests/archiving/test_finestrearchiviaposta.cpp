@@ -21,6 +21,7 @@
 #include <QPdfView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -226,6 +227,21 @@ private slots:
         QTest::mouseClick(figlio<QPushButton>(f, "cmdAnteprima_0"), Qt::LeftButton);
         QCOMPARE(m_messaggi->messaggi().size(), 1);
         m_messaggi->svuota();
+
+        // A right click on a document asks for the PDF pop-up of its list,
+        // and the pop-up's preview then shows that document.
+        QList<qint16> chieste;
+        ImpostaMenuPdf([&chieste](qint16 rifPdf, const QPoint &) {
+            chieste.append(rifPdf);
+            return true;
+        });
+        const auto ripristina = qScopeGuard([] { ImpostaMenuPdf({}); });
+        QTest::mouseClick(ListaDoc->viewport(), Qt::RightButton, {},
+                          ListaDoc->visualItemRect(ListaDoc->item(0)).center());
+        QCOMPARE(chieste, QList<qint16>{0});
+        f->ChiamaAnteprima(chieste.constFirst());
+        QVERIFY(figlio<QPdfView>(f, "WebBrowser")->isVisible());
+        QCOMPARE(m_messaggi->messaggi().size(), 0);
 
         ListaDoc->item(0)->setCheckState(Qt::Checked);
         ListaDoc->item(1)->setCheckState(Qt::Checked);

@@ -306,6 +306,16 @@ void TestPrincipale::anteprimaDelPdf()
     p->setRifPdf(3);
     p->EseguiComando(QStringLiteral("mnuPDFAnteprima"));
     QCOMPARE(trasporti->richieste, QList<qint16>{3});
+
+    // A window asks for the pop-up without knowing the main window: the menu
+    // shows, and its item previews the list the window named.
+    QVERIFY(MostraMenuPdf(1, p->geometry().center()));
+    QTRY_VERIFY(p->mnuPDF()->isVisible());
+    p->mnuPDF()->findChild<QAction *>(QStringLiteral("mnuPDFAnteprima"))->trigger();
+    QCOMPARE(trasporti->richieste, (QList<qint16>{3, 1}));
+    p->mnuPDF()->close();
+    delete p;
+    QVERIFY(!MostraMenuPdf(0, QPoint()));
 }
 
 void TestPrincipale::chiusuraCompleta()
