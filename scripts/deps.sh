@@ -5,7 +5,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-pdf-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl-dev
-    libsqlite3-dev libsane-dev sane-utils libgmime-3.0-dev libhpdf-dev
+    libsqlite3-dev libsane-dev sane-utils libgmime-3.0-dev
     xdg-utils xvfb xauth poppler-utils imagemagick fonts-dejavu-core
 )
 missing=()

@@ -1,9 +1,11 @@
 // Times the joining of 50 scanned A4 pages (200 dpi JPEGs of quality 50,
 // made by the converter) into one PDF, beside a plain copy of the same
-// bytes into one file, and fails when a page's JPEG data in the PDF differs
-// by a single byte from its file (the pages must not be compressed again).
+// bytes into one file, in alternating rounds; fails when the median ratio
+// is over 1.5 or when a page's JPEG data in the PDF differs by a single
+// byte from its file (the pages must not be compressed again).
 // Usage: bench_pdf [folder]
 
+#include "BancoSuDisco.h"
 #include "Errore.h"
 #include "FileDiProva.h"
 #include "PdfWriter.h"
@@ -25,6 +27,8 @@
 namespace
 {
 constexpr int Pagine = 50;
+constexpr int Giri = 7;
+constexpr double Obiettivo = 1.5;
 constexpr int Larghezza = 1654; // A4 at 200 dpi
 constexpr int Altezza = 2339;
 
@@ -107,31 +111,52 @@ int main(int argc, char **argv)
     for (const QString &j : std::as_const(jpeg))
         byteJpeg += QFileInfo(j).size();
 
-    // The assembly, to the PDF on disk.
+    // The limit: the same bytes copied into one new file, synced as the PDF
+    // is. Both sides make a new file, as a scan does.
     const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
-    QElapsedTimer tempo;
-    tempo.start();
-    try {
-        PdfWriter::Scrivi(pdf, jpeg, {QStringLiteral("bench"), {}, {}, {}, {}});
-    } catch (const Errore &e) {
-        out << "assemblaggio non riuscito: " << e.Testo() << "\n";
-        return 1;
-    }
-    const double msPdf = tempo.nsecsElapsed() / 1e6;
-
-    // The limit: the same bytes copied into one file, synced as the PDF is.
     const QString copia = dir.filePath(QStringLiteral("copia.bin"));
-    tempo.restart();
-    {
+    const auto assembla = [&] {
+        QFile::remove(pdf);
+        QElapsedTimer tempo;
+        tempo.start();
+        PdfWriter::Scrivi(pdf, jpeg, {QStringLiteral("bench"), {}, {}, {}, {}});
+        return tempo.nsecsElapsed() / 1e6;
+    };
+    const auto copiaByte = [&] {
+        QFile::remove(copia);
+        QElapsedTimer tempo;
+        tempo.start();
         QFile f(copia);
         if (!f.open(QIODevice::WriteOnly))
-            return 1;
+            throw Errore(1, QStringLiteral("impossibile scrivere %1").arg(copia));
         for (const QString &j : std::as_const(jpeg))
             f.write(LeggiFile(j));
         f.flush();
         ::fsync(f.handle());
+        return tempo.nsecsElapsed() / 1e6;
+    };
+    // Rounds alternate which side goes first, so neither always finds the
+    // disk just flushed by the other.
+    QList<double> tempiPdf, tempiCopia, rapporti;
+    try {
+        for (int giro = 0; giro < Giri; ++giro) {
+            double msPdf = 0, msCopia = 0;
+            if (giro % 2 == 0) {
+                msPdf = assembla();
+                msCopia = copiaByte();
+            } else {
+                msCopia = copiaByte();
+                msPdf = assembla();
+            }
+            tempiPdf.append(msPdf);
+            tempiCopia.append(msCopia);
+            rapporti.append(msPdf / qMax(msCopia, 0.001));
+        }
+    } catch (const Errore &e) {
+        out << "assemblaggio non riuscito: " << e.Testo() << "\n";
+        return 1;
     }
-    const double msCopia = tempo.nsecsElapsed() / 1e6;
+    const double rapporto = Mediana(rapporti);
 
     const QList<QByteArray> flussi = StreamJpeg(LeggiFile(pdf));
     int diverse = 0;
@@ -144,17 +169,19 @@ int main(int argc, char **argv)
         << " (conversione " << msConversione << " ms)\n";
     out << "PDF: " << QFileInfo(pdf).size() / 1024 << " KiB, flussi jpeg " << flussi.size()
         << ", diversi dal file: " << diverse << "\n";
-    out << QStringLiteral("assemblaggio PDF %1 ms | copia degli stessi byte %2 ms | rapporto %3\n")
-               .arg(msPdf, 0, 'f', 1)
-               .arg(msCopia, 0, 'f', 1)
-               .arg(msCopia > 0 ? msPdf / msCopia : 0.0, 0, 'f', 2);
+    out << QStringLiteral("assemblaggio PDF %1 ms | copia degli stessi byte %2 ms | rapporto %3 (mediane di %4 giri)\n")
+               .arg(Mediana(tempiPdf), 0, 'f', 1)
+               .arg(Mediana(tempiCopia), 0, 'f', 1)
+               .arg(rapporto, 0, 'f', 2)
+               .arg(Giri);
     if (argc <= 1) {
         for (const QString &j : std::as_const(jpeg))
             QFile::remove(j);
     }
-    if (flussi.size() != Pagine || diverse != 0) {
+    const bool intatte = flussi.size() == Pagine && diverse == 0;
+    if (!intatte)
         out << "ERRORE: il PDF non contiene le pagine così come sono\n";
-        return 1;
-    }
-    return 0;
+    out << QStringLiteral("obiettivo: rapporto fino a %1\n").arg(Obiettivo, 0, 'f', 1);
+    out << QStringLiteral("rapporto peggiore: %1\n").arg(rapporto, 0, 'f', 2);
+    return intatte && rapporto <= Obiettivo ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,25 @@ class TestPdf : public QObject
         return LeggiFile(pdf);
     }
 
+    // Every entry of the cross-reference table points at its object.
+    static bool RiferimentiEsatti(const QByteArray &pdf)
+    {
+        const qsizetype inizio = pdf.lastIndexOf("startxref\n");
+        if (inizio < 0)
+            return false;
+        const qsizetype xref = pdf.mid(inizio + 10).split('\n').first().toLongLong();
+        const QList<QByteArray> righe = pdf.mid(xref).split('\n');
+        if (righe.size() < 3 || righe.at(0) != "xref")
+            return false;
+        const int oggetti = righe.at(1).split(' ').last().toInt();
+        for (int n = 1; n < oggetti; ++n) {
+            const qsizetype posizione = righe.at(2 + n).left(10).toLongLong();
+            if (!pdf.mid(posizione).startsWith(QByteArray::number(n) + " 0 obj"))
+                return false;
+        }
+        return oggetti > 1;
+    }
+
     QStringList Avanzi() const
     {
         return QDir(m_dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
@@ -33,13 +53,17 @@ class TestPdf : public QObject
 private slots:
     void initTestCase()
     {
-        // Each page a colour of its own, so their order shows.
+        // Each page a colour of its own, so their order shows; the last one
+        // progressive.
         const QList<QColor> colori{Qt::red, Qt::green, Qt::blue};
         for (int i = 0; i < colori.size(); ++i) {
             QImage pagina(210, 295, i == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
             pagina.fill(colori.at(i));
             const QString jpg = percorso(QStringLiteral("doc%1.jpg").arg(i + 1));
-            QVERIFY(pagina.save(jpg, "JPEG", 50));
+            QImageWriter scrittore(jpg, "jpeg");
+            scrittore.setQuality(50);
+            scrittore.setProgressiveScanWrite(i == 2);
+            QVERIFY(scrittore.write(pagina));
             m_pagine.append(jpg);
         }
     }
@@ -47,7 +71,9 @@ private slots:
     void pagineInOrdineEJpegIntatti()
     {
         const QString pdf = percorso(QStringLiteral("doc à.pdf"));
-        PdfWriter::Scrivi(pdf, m_pagine, {QStringLiteral("doc à"), QStringLiteral("Scansione Documenti"), {}, {}, {}});
+        // A name beyond Latin-1 keeps its characters in the document information.
+        const QString nome = QStringLiteral("doc à € Łódź");
+        PdfWriter::Scrivi(pdf, m_pagine, {nome, QStringLiteral("Scansione Documenti"), {}, {}, {}});
 
         QPdfDocument documento;
         QCOMPARE(documento.load(pdf), QPdfDocument::Error::None);
@@ -55,7 +81,7 @@ private slots:
         const QSizeF a4 = documento.pagePointSize(0);
         QCOMPARE(qRound(a4.width() * 254 / 72), 2100);  // tenths of a millimetre
         QCOMPARE(qRound(a4.height() * 254 / 72), 2950);
-        QCOMPARE(documento.metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("doc à"));
+        QCOMPARE(documento.metaData(QPdfDocument::MetaDataField::Title).toString(), nome);
         const QList<QRgb> attesi{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
         for (int i = 0; i < 3; ++i) {
             const QImage vista = documento.render(i, QSize(42, 59));
@@ -69,6 +95,8 @@ private slots:
         const QByteArray byte = LeggiFile(pdf);
         for (const QString &jpg : std::as_const(m_pagine))
             QVERIFY2(byte.contains(LeggiFile(jpg)), qPrintable(jpg));
+        // Readers that trust the table (rather than rebuild it) find every object.
+        QVERIFY(RiferimentiEsatti(byte));
         QCOMPARE(Avanzi(), QStringList());
     }
 
