@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 
 double Mediana(QList<double> tempi)
 {
@@ -17,8 +18,11 @@ double Mediana(QList<double> tempi)
 int EseguiSuDisco(int argc, char **argv, const QString &nome, const QString &cosa, int quantiPredefiniti,
                   const std::function<int(const QString &base, int quanti, QTextStream &out)> &corpo)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments();
+    // A benchmark that shows windows has made its QApplication already.
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList argomenti = QCoreApplication::arguments();
     const QString cartella = argomenti.value(1, QDir::currentPath());
     const int quanti = argomenti.size() > 2 ? argomenti.at(2).toInt() : quantiPredefiniti;
     QTextStream out(stdout);

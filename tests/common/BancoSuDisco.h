@@ -15,5 +15,6 @@ double Mediana(QList<double> tempi);
 // default; it should be on disk, not tmpfs), removed afterwards. corpo gets
 // that folder and the count and returns the exit code (0 within the goal,
 // 1 past it); an Errore is printed and gives 2, as a bad argument does.
+// It makes a QCoreApplication unless the caller has made an application.
 int EseguiSuDisco(int argc, char **argv, const QString &nome, const QString &cosa, int quantiPredefiniti,
                   const std::function<int(const QString &base, int quanti, QTextStream &out)> &corpo);

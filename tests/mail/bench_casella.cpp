@@ -1,22 +1,31 @@
-// Times "Recupera Tutti" of the inbox window (every message's headers, each
-// marked when filed among 100,000 email rows) on a Maildir and on an mbox,
-// side by side with their limits: 0.5 s for the Maildir, one full GMime parse
-// of the whole file for the mbox (goal 2x). Then files one message with a
+// Times "Recupera Tutti" of the inbox window, from the command to the grid
+// filled (each message marked when filed among 100,000 email rows) and
+// painted, on a Maildir and on an mbox, each beside its limit: GMime parsing
+// every message of the same mailbox whole (goal 2x; the median of the
+// rounds' ratios, the two sides in turn). Then files one message with a
 // 100 MB attachment and prints the growth of the peak memory (goal 32 MB).
 // Usage: bench_casella [folder] [messages]   (the folder should be on disk, not tmpfs)
 
 #include "ArchiviazioneMail.h"
+#include "Impostazioni.h"
 #include "BancoSuDisco.h"
 #include "CasellaPosta.h"
 #include "Connessione.h"
 #include "OggettoGMime.h"
 #include "SchemaDatabase.h"
+#include "StatoCondiviso.h"
 #include "StringaConnessione.h"
+#include "frmLogMail.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTableWidget>
 #include <QTextStream>
 
 #include <sqlite3.h>
@@ -25,8 +34,8 @@
 
 namespace
 {
-constexpr double ObiettivoMaildirMs = 500;
-constexpr double ObiettivoMbox = 2.0;
+constexpr double Obiettivo = 2.0;
+constexpr int Giri = 7;
 constexpr double ObiettivoMemoriaMb = 32;
 constexpr int RigheEmail = 100000;
 constexpr qsizetype RigaBase64 = 57; // bytes per 76-character line
@@ -125,43 +134,79 @@ void creaDatabase(const QString &database)
         throw Errore(1, QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
-// The user's wait for "Recupera Tutti": sign-on, every message's headers and
-// the filed ones marked, as the grid shows them.
-double recuperaTutti(const QString &posizione, const QString &database, int messaggi)
+// The window logged on to the mailbox, as the user leaves it after "Connetti".
+std::unique_ptr<frmLogMail> finestraConnessa(const QString &posizione)
 {
+    if (!ScriviIni(QStringLiteral("email"), QStringLiteral("Casella"), posizione))
+        throw Errore(1, QStringLiteral("Impossibile scrivere le impostazioni"));
+    auto finestra = std::make_unique<frmLogMail>();
+    finestra->show();
+    if (!finestra->Connetti())
+        throw Errore(1, QStringLiteral("Connessione a %1 non riuscita").arg(posizione));
+    QApplication::processEvents();
+    return finestra;
+}
+
+// The user's wait for "Recupera Tutti": every message's headers, the filed
+// ones marked, the grid filled and painted.
+double recuperaTutti(frmLogMail &finestra, int messaggi)
+{
+    auto *tutti = finestra.findChild<QAction *>(QStringLiteral("Tutti"));
+    auto *griglia = finestra.findChild<QTableWidget *>(QStringLiteral("grdMess"));
     QElapsedTimer t;
     t.start();
-    Connessione c(CostruisciStringaConnessione(database), Connessione::Accesso::SolaLettura);
-    CasellaPosta posta;
-    posta.SignOn(posizione);
-    posta.FetchUnreadOnly = false;
-    posta.Fetch();
-    int archiviati = 0;
-    for (int i = 0; i < posta.MsgCount(); ++i)
-        archiviati += MessaggioArchiviato(c, posta.Messaggio(i)) ? 1 : 0;
+    tutti->trigger();
+    finestra.repaint();
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    if (posta.MsgCount() != messaggi || archiviati != 0)
-        throw Errore(1, QStringLiteral("Letti %1 messaggi invece di %2").arg(posta.MsgCount()).arg(messaggi));
+    if (griglia->rowCount() != messaggi)
+        throw Errore(1, QStringLiteral("Mostrati %1 messaggi invece di %2").arg(griglia->rowCount()).arg(messaggi));
+    for (int i = 0; i < messaggi; ++i)
+        if (!griglia->item(i, frmLogMail::ColArchiviato)->text().isEmpty())
+            throw Errore(1, QStringLiteral("Il messaggio %1 risulta archiviato").arg(i));
     return ms;
 }
 
-// The limit for an mbox: GMime parsing every message of the file whole.
-double analisiCompleta(const QString &file, int messaggi)
+// GMime parsing one stream whole; returns the messages read.
+int analizza(GMimeStream *stream, GMimeFormat formato)
 {
-    AvviaGMime();
-    QElapsedTimer t;
-    t.start();
-    OggettoGMime<GMimeStream> stream(g_mime_stream_fs_open(QFile::encodeName(file).constData(), O_RDONLY, 0, nullptr));
-    if (!stream)
-        throw Errore(1, QStringLiteral("Impossibile aprire %1").arg(file));
-    OggettoGMime<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MBOX);
+    OggettoGMime<GMimeParser> parser(g_mime_parser_new_with_stream(stream));
+    g_mime_parser_set_format(parser.get(), formato);
     int letti = 0;
     while (!g_mime_parser_eos(parser.get())) {
         OggettoGMime<GMimeMessage> m(g_mime_parser_construct_message(parser.get(), nullptr));
         if (!m)
             break;
         ++letti;
+        if (formato == GMIME_FORMAT_MESSAGE)
+            break;
+    }
+    return letti;
+}
+
+OggettoGMime<GMimeStream> apri(const QString &file)
+{
+    OggettoGMime<GMimeStream> stream(g_mime_stream_fs_open(QFile::encodeName(file).constData(), O_RDONLY, 0, nullptr));
+    if (!stream)
+        throw Errore(1, QStringLiteral("Impossibile aprire %1").arg(file));
+    return stream;
+}
+
+// The limit: GMime parsing every message of the mailbox whole (the files of
+// a Maildir's new/ and cur/, or the mbox file).
+double analisiCompleta(const QString &posizione, int messaggi)
+{
+    AvviaGMime();
+    QElapsedTimer t;
+    t.start();
+    int letti = 0;
+    if (QFileInfo(posizione).isDir()) {
+        for (const char *sotto : {"new", "cur"}) {
+            QDirIterator voci(QDir(posizione).filePath(QLatin1String(sotto)), QDir::Files);
+            while (voci.hasNext())
+                letti += analizza(apri(voci.next()).get(), GMIME_FORMAT_MESSAGE);
+        }
+    } else {
+        letti = analizza(apri(posizione).get(), GMIME_FORMAT_MBOX);
     }
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (letti != messaggi)
@@ -217,6 +262,9 @@ double memoriaArchiviazione(const QString &lavoro, const QString &database, cons
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     return EseguiSuDisco(argc, argv, QStringLiteral("bench_casella"), QStringLiteral("messaggi"), 2000,
                          [](const QString &cartella, int messaggi, QTextStream &out) {
         const QDir base(cartella);
@@ -231,33 +279,36 @@ int main(int argc, char **argv)
             creaDatabase(database);
             memoria = memoriaArchiviazione(base.path(), database, blocco);
         }
+        Stato().FileImpostazioni = base.filePath(QString::fromLatin1(NomeFileImpostazioni));
+        Stato().StringaConnessione = CostruisciStringaConnessione(database);
         out << messaggi << " messaggi (" << (messaggi + 9) / 10 << " con un allegato di 5 MB), " << RigheEmail
-            << " righe email, in " << base.path() << "\n";
-        QList<double> tMaildir, tMbox, tGMime;
-        for (int giro = 0; giro < 3; ++giro) {
-            tMaildir.append(recuperaTutti(maildir, database, messaggi));
-            tMbox.append(recuperaTutti(mbox, database, messaggi));
-            tGMime.append(analisiCompleta(mbox, messaggi));
-            out << "giro " << giro + 1 << ": Maildir " << qRound(tMaildir.constLast()) << " ms, mbox "
-                << qRound(tMbox.constLast()) << " ms, analisi GMime completa " << qRound(tGMime.constLast())
-                << " ms\n";
+            << " righe email, in " << base.path() << "\n"
+            << "Recupera Tutti fino alla griglia mostrata, e il limite: GMime che analizza per intero ogni messaggio "
+               "della stessa casella; mediana di " << Giri << " giri alterni\n";
+        out << QStringLiteral("%1 %2 %3 %4\n").arg("casella", -10).arg("finestra ms", 12).arg("GMime ms", 10).arg("rapporto", 9);
+        double peggiore = 0;
+        for (const QString &posizione : {maildir, mbox}) {
+            const std::unique_ptr<frmLogMail> finestra = finestraConnessa(posizione);
+            QList<double> programma, limite, rapporti;
+            for (int giro = 0; giro < Giri; ++giro) {
+                programma.append(recuperaTutti(*finestra, messaggi));
+                limite.append(analisiCompleta(posizione, messaggi));
+                rapporti.append(programma.constLast() / std::max(limite.constLast(), 0.001));
+            }
+            const double rapporto = Mediana(rapporti);
+            peggiore = std::max(peggiore, rapporto);
+            out << QStringLiteral("%1 %2 %3 %4\n")
+                       .arg(posizione == maildir ? QStringLiteral("Maildir") : QStringLiteral("mbox"), -10)
+                       .arg(Mediana(programma), 12, 'f', 1)
+                       .arg(Mediana(limite), 10, 'f', 1)
+                       .arg(rapporto, 9, 'f', 2);
             out.flush();
         }
-        const double md = Mediana(tMaildir);
-        const double mb = Mediana(tMbox);
-        const double gm = Mediana(tGMime);
-        const bool okMaildir = md < ObiettivoMaildirMs;
-        const bool okMbox = mb < ObiettivoMbox * gm;
         const bool okMemoria = memoria < ObiettivoMemoriaMb;
-        auto esito = [](bool ok) { return ok ? "entro l'obiettivo" : "OLTRE l'obiettivo"; };
-        out << "Recupera Tutti, Maildir (mediana): " << qRound(md) << " ms; limite " << ObiettivoMaildirMs
-            << " ms; rapporto " << QString::number(md / ObiettivoMaildirMs, 'f', 2) << ": " << esito(okMaildir) << "\n"
-            << "Recupera Tutti, mbox (mediana): " << qRound(mb) << " ms; analisi GMime completa " << qRound(gm)
-            << " ms; rapporto " << QString::number(mb / gm, 'f', 2) << " (obiettivo " << ObiettivoMbox
-            << "x): " << esito(okMbox) << "\n"
-            << "archiviazione di un allegato da 100 MB: picco di memoria +" << QString::number(memoria, 'f', 1)
-            << " MB; limite " << ObiettivoMemoriaMb << " MB; rapporto "
-            << QString::number(memoria / ObiettivoMemoriaMb, 'f', 2) << ": " << esito(okMemoria) << "\n";
-        return okMaildir && okMbox && okMemoria ? 0 : 1;
+        out << "archiviazione di un allegato da 100 MB: picco di memoria +" << QString::number(memoria, 'f', 1)
+            << " MB; limite " << ObiettivoMemoriaMb << " MB: "
+            << (okMemoria ? "entro l'obiettivo" : "OLTRE l'obiettivo") << "\n";
+        out << "rapporto peggiore: " << QString::number(peggiore, 'f', 2) << "\n";
+        return peggiore <= Obiettivo && okMemoria ? 0 : 1;
     });
 }
