@@ -9,6 +9,7 @@
 #include "RoutineAnagrafica.h"
 #include "RoutineComuni.h"
 #include "TransazioneArchiviazione.h"
+#include "VociDiLavoro.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -153,7 +154,7 @@ DocumentoArchiviato ArchiviaNellaTransazione(TransazioneArchiviazione &transazio
 {
     ControllaSorgente(sorgente, cartellaDocumenti);
     DocumentoArchiviato archiviato;
-    archiviato.Protocollo = NuovoProtocollo(transazione.connessione());
+    archiviato.Protocollo = transazione.NuovoProtocollo();
     // The extension is the one of the file actually filed.
     archiviato.Stampa = NomeFileArchivio(archiviato.Protocollo, QFileInfo(sorgente).fileName());
     colonne.append({QStringLiteral("Protocollo"), archiviato.Protocollo});
@@ -172,7 +173,7 @@ EsitoArchiviazione ArchiviaDocumento(Connessione &connessione, const DocumentoDa
     // Checked before the write lock is taken as well, so a refusal waits on nobody.
     ControllaSorgente(documento.Sorgente, documento.CartellaDocumenti);
 
-    TransazioneArchiviazione transazione(connessione);
+    TransazioneArchiviazione transazione(connessione, documento.CartellaDocumenti);
     QString protocolloTrovato;
     QString dataTrovata;
     if (TrovaDocumentoArchiviato(connessione, documento.NomeDocumento, QString(), protocolloTrovato, dataTrovata)) {
@@ -205,6 +206,11 @@ std::optional<EsitoArchiviazione> ArchiviaCartella(
         throw Errore(NomeDocumentoNonValido,
                      QStringLiteral("Il nome della cartella da archiviare non può contenere un percorso: %1")
                          .arg(cartella.NomeCartella));
+    if (NomeDiLavoro(cartella.NomeCartella))
+        throw Errore(NomeDocumentoNonValido,
+                     QStringLiteral("Il nome %1 è riservato alle cartelle di lavoro del programma: dare un altro nome "
+                                    "alla cartella da archiviare.")
+                         .arg(cartella.NomeCartella));
     if (cartella.CartellaDocumenti.isEmpty() || !QFileInfo(cartella.CartellaDocumenti).isDir())
         throw Errore(PercorsoNonTrovato, QStringLiteral("Impossibile trovare la cartella dei documenti %1.")
                                              .arg(QDir::toNativeSeparators(cartella.CartellaDocumenti)));
@@ -219,13 +225,12 @@ std::optional<EsitoArchiviazione> ArchiviaCartella(
         return std::nullopt;
     }
 
-    TransazioneArchiviazione transazione(connessione);
-    CartellaDiCopia::PulisciAbbandonate(cartella.CartellaDocumenti);
+    TransazioneArchiviazione transazione(connessione, cartella.CartellaDocumenti);
     ControllaNomeCartella(connessione, cartella);
     transazione.Colloca(lavoro.copia(), cartella.CartellaDocumenti, cartella.NomeCartella, lavoro.sostituiti());
     EsitoArchiviazione esito;
     esito.IdContatto = VerificaContatto(connessione, cartella.Dati.IdContatto, cartella.Dati.DatiAnagrafica);
-    esito.Protocollo = NuovoProtocollo(connessione);
+    esito.Protocollo = transazione.NuovoProtocollo();
     esito.Stampa = cartella.NomeCartella;
     ColonnePosta colonne = ColonneArchiviazione(cartella.Dati, esito.IdContatto);
     colonne.append({QStringLiteral("Protocollo"), esito.Protocollo});

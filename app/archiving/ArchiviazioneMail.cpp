@@ -72,7 +72,7 @@ EsitoMessaggio ArchiviaMessaggio(Connessione &connessione, const RiepilogoMessag
     const ContenutoMessaggio contenuto = LeggiMessaggio(messaggio, cartella.percorso());
 
     EsitoMessaggio esito;
-    TransazioneArchiviazione transazione(connessione);
+    TransazioneArchiviazione transazione(connessione, cartellaDocumenti);
     // Another station may have filed it since the fetch.
     if (TestoTraICandidati(TestiCandidati(connessione, messaggio), contenuto)) {
         esito.GiaArchiviato = true;

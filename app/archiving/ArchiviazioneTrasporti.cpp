@@ -33,7 +33,7 @@ EsitoTrasporti ArchiviaTrasporti(Connessione &connessione, const DatiTrasporto &
         throw Errore(ErroriArchiviazione::DatiTrasportoMancanti, rifiuto);
 
     EsitoTrasporti esito;
-    TransazioneArchiviazione transazione(connessione);
+    TransazioneArchiviazione transazione(connessione, cartellaDocumenti);
     QSqlQuery inserimento = connessione.Esegui(
         QStringLiteral("INSERT INTO email (NrBD, DataBD, NrLDV, DataLDV, RifMitt, DataRifMitt) VALUES (?, ?, ?, ?, ?, ?)"),
         {Testo(dati.NrBD), TestoAIso(dati.DataBD), Testo(dati.NrLDV), TestoAIso(dati.DataLDV), Testo(dati.RifMitt),

@@ -3,10 +3,12 @@
 #include "Errore.h"
 #include "ErroriArchiviazione.h"
 #include "Percorsi.h"
+#include "VociDiLavoro.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -18,7 +20,7 @@
 
 namespace
 {
-const QString Prefisso = QStringLiteral(".copia-cartella-");
+const QString &Prefisso = VociDiLavoro::PrefissoCopia;
 const QString Blocco = QStringLiteral(".lock");
 
 QByteArray Nativo(const QString &percorso)
@@ -93,27 +95,27 @@ QString CartellaDiCopia::sostituiti() const
     return UnisciPercorso(m_radice, QStringLiteral("sostituiti"));
 }
 
-void CartellaDiCopia::PulisciAbbandonate(const QString &cartellaArchivio)
+void CartellaDiCopia::EliminaSeAbbandonata(const QString &cartellaArchivio, const QString &nome)
 {
-    const QDir archivio(cartellaArchivio);
-    const QStringList voci = archivio.entryList({Prefisso + QLatin1Char('*')},
-                                                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &voce : voci) {
-        if (voce.endsWith(Blocco)) {
-            const QString blocco = archivio.filePath(voce);
-            const int fd = ::open(Nativo(blocco).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0)
-                continue;
-            // Held: a copy is going on at some station.
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                Rimuovi(blocco.chopped(Blocco.size()));
-                ::unlink(Nativo(blocco).constData());
-            }
-            ::close(fd);
-        } else if (!voci.contains(voce + Blocco)) {
-            // Its lock file is made first and removed last: a folder without
-            // one belongs to no living copy.
-            Rimuovi(archivio.filePath(voce));
-        }
+    // Exactly the lock files the constructor makes.
+    static const QRegularExpression forma(QLatin1Char('^') + QRegularExpression::escape(Prefisso)
+                                          + QStringLiteral("[0-9a-f]{1,16}") + QRegularExpression::escape(Blocco)
+                                          + QLatin1Char('$'));
+    if (!nome.startsWith(Prefisso) || !forma.match(nome).hasMatch())
+        return;
+    const QString blocco = UnisciPercorso(cartellaArchivio, nome);
+    const int fd = ::open(Nativo(blocco).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    // Held: a copy is going on at some station. The lock file is made before
+    // its folder and removed after it, so a folder without one is not a copy's.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const QString radice = blocco.chopped(Blocco.size());
+        struct stat cartella {};
+        if (::lstat(Nativo(radice).constData(), &cartella) == 0 && S_ISDIR(cartella.st_mode))
+            Rimuovi(radice);
+        ::unlink(Nativo(blocco).constData());
     }
+    ::close(fd);
 }

@@ -20,8 +20,10 @@ public:
     // Where the entries a filing replaced wait for its commit.
     QString sostituiti() const;
 
-    // Removes the copy folders whose station is gone.
-    static void PulisciAbbandonate(const QString &cartellaArchivio);
+    // Given one name of the archive folder's entries: when it is the lock
+    // file of a copy folder and no copy holds it (its station is gone),
+    // removes that folder and the lock file. Any other name is left alone.
+    static void EliminaSeAbbandonata(const QString &cartellaArchivio, const QString &nome);
 
 private:
     void rilascia();

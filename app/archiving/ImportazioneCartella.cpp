@@ -8,9 +8,9 @@
 #include "ErroriArchiviazione.h"
 #include "Orologio.h"
 #include "Percorsi.h"
-#include "Protocollo.h"
 #include "RoutineComuni.h"
 #include "TransazioneArchiviazione.h"
+#include "VociDiLavoro.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +24,12 @@ namespace
 {
 enum class EsitoFile { Archiviato, GiaArchiviato, Problemi };
 
+// A name the archive folder cannot take: a path, a protocol's, the program's own.
+bool NomeRifiutato(const QString &nome)
+{
+    return !NomeSemplice(nome) || NomeDiProtocolloFuturo(nome) || NomeDiLavoro(nome);
+}
+
 // The next file is copied into the work folder and synced while this one's
 // transaction runs; "" when it was not copied (already recorded, a name
 // that is refused, a copy that failed).
@@ -32,7 +38,7 @@ std::future<QString> Prepara(Connessione &connessione, const ParametriImportazio
 {
     QString protocollo;
     QString data;
-    if (NomeDiProtocolloFuturo(nome) || !NomeSemplice(nome) || TrovaFileArchiviato(connessione, nome, protocollo, data)) {
+    if (NomeRifiutato(nome) || TrovaFileArchiviato(connessione, nome, protocollo, data)) {
         std::promise<QString> nessuna;
         nessuna.set_value(QString());
         return nessuna.get_future();
@@ -53,9 +59,9 @@ std::future<QString> Prepara(Connessione &connessione, const ParametriImportazio
 EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &parametri, const CartellaDiCopia &lavoro,
                        const QString &nome, const QString &copia, QString &protocollo, QString &data)
 {
-    if (NomeDiProtocolloFuturo(nome))
+    if (NomeRifiutato(nome))
         return EsitoFile::Problemi;
-    TransazioneArchiviazione transazione(connessione);
+    TransazioneArchiviazione transazione(connessione, parametri.CartellaDocumenti);
     if (TrovaFileArchiviato(connessione, nome, protocollo, data))
         return EsitoFile::GiaArchiviato;
     if (copia.isEmpty())
@@ -63,7 +69,7 @@ EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &pa
     try {
         InserisciRigaPosta(connessione, {{QStringLiteral("Stampa"), nome},
                                          {QStringLiteral("DataArchivio"), DataIso(Oggi())},
-                                         {QStringLiteral("Protocollo"), NuovoProtocollo(connessione)}});
+                                         {QStringLiteral("Protocollo"), transazione.NuovoProtocollo()}});
         transazione.Colloca(copia, parametri.CartellaDocumenti, nome, lavoro.sostituiti());
         transazione.Conferma();
     } catch (const Errore &) {
@@ -146,11 +152,6 @@ EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const 
             const QString copia = prossima.get();
             if (fatti + 1 < totale)
                 prossima = Prepara(connessione, parametri, lavoro, nomi.at(fatti + 1), fatti + 1);
-            if (fatti == 0) {
-                // Once, under the write lock: work folders of imports and filings killed before.
-                TransazioneArchiviazione transazione(connessione);
-                CartellaDiCopia::PulisciAbbandonate(parametri.CartellaDocumenti);
-            }
             elenco.Riga(UnisciPercorso(parametri.Cartella, nome));
             QString protocollo;
             QString data;

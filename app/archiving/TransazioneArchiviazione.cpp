@@ -1,17 +1,20 @@
 #include "TransazioneArchiviazione.h"
 
+#include "CartellaDiCopia.h"
 #include "Connessione.h"
 #include "CopiaDati.h"
 #include "ErroriArchiviazione.h"
 #include "FileArchiviati.h"
 #include "FileProvvisorio.h"
+#include "Orologio.h"
 #include "Percorsi.h"
+#include "Protocollo.h"
+#include "VociDiLavoro.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QSet>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <climits>
@@ -25,31 +28,20 @@ using namespace ErroriArchiviazione;
 
 namespace
 {
-// Copies are written here and renamed into the archive folder; only a filing
-// holding the write lock writes here, so the next one finds any leftover.
-const QString CartellaProvvisori = QStringLiteral(".archiviazione-in-corso");
-// The copies' prefix; earlier builds wrote them straight into the archive folder.
-const QString PrefissoProvvisori = QStringLiteral(".archivia-");
+// Copies are written in this folder and renamed into the archive folder; only
+// a filing holding the write lock writes there, so the next one finds any leftover.
+const QString &CartellaProvvisori = VociDiLavoro::CartellaProvvisori;
+const QString &PrefissoProvvisori = VociDiLavoro::PrefissoProvvisori;
 
-void Rimuovi(const QFileInfo &voce)
+// An archive file name of a protocol of that year or later ("12_2026.pdf"):
+// one a filing may be about to give.
+bool NomeDaDare(const QString &nome, int anno)
 {
-    if (voce.isDir() && !voce.isSymLink())
-        QDir(voce.filePath()).removeRecursively();
-    else
-        QFile::remove(voce.filePath());
-}
-
-// The copies earlier builds left in the archive folder. Looking through a
-// large shared folder costs, so this is done once per run.
-void EliminaVecchiProvvisori(const QString &cartellaArchivio)
-{
-    static QMutex mutex;
-    static QSet<QString> fatte;
-    const QMutexLocker blocco(&mutex);
-    if (fatte.contains(cartellaArchivio))
-        return;
-    FileProvvisorio::EliminaAvanzi(cartellaArchivio, PrefissoProvvisori);
-    fatte.insert(cartellaArchivio);
+    static const QRegularExpression forma(QStringLiteral("^[0-9]+_([0-9]+)\\.[^.]*$"));
+    if (nome.isEmpty() || !nome.front().isDigit())
+        return false;
+    const QRegularExpressionMatch m = forma.match(nome);
+    return m.hasMatch() && m.captured(1).toLongLong() >= anno;
 }
 
 // Copies the bytes and forces them to disk, so a committed row never
@@ -69,8 +61,9 @@ void CopiaContenuto(QFile &da, QFile &a)
 }
 } // namespace
 
-TransazioneArchiviazione::TransazioneArchiviazione(Connessione &connessione)
+TransazioneArchiviazione::TransazioneArchiviazione(Connessione &connessione, const QString &cartellaArchivio)
     : m_connessione(connessione)
+    , m_cartellaArchivio(cartellaArchivio)
 {
     try {
         m_connessione.IniziaTransazione();
@@ -80,6 +73,59 @@ TransazioneArchiviazione::TransazioneArchiviazione(Connessione &connessione)
                                      .arg(e.Descrizione()));
     }
     m_aperta = true;
+    if (!m_cartellaArchivio.isEmpty())
+        eliminaAvanzi();
+}
+
+void TransazioneArchiviazione::eliminaAvanzi()
+{
+    // One look through the folder for every kind; each removes only names of its own shape.
+    const QDir archivio(m_cartellaArchivio);
+    const QStringList voci =
+        archivio.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const int anno = Oggi().year();
+    for (const QString &voce : voci) {
+        if (voce == CartellaProvvisori) {
+            const QFileInfo provvisori(archivio.filePath(voce));
+            if (!provvisori.isDir() || provvisori.isSymLink())
+                continue;
+            const QDir dentro(provvisori.filePath());
+            for (const QString &copia : dentro.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                if (FileProvvisorio::NomeTemporaneoDi(copia, PrefissoProvvisori))
+                    QFile::remove(dentro.filePath(copia));
+            }
+            archivio.rmdir(voce);
+        } else if (FileProvvisorio::NomeTemporaneoDi(voce, PrefissoProvvisori)) {
+            QFile::remove(archivio.filePath(voce));
+        } else if (NomeDaDare(voce, anno)) {
+            m_numerati.append(voce);
+        } else {
+            CartellaDiCopia::EliminaSeAbbandonata(m_cartellaArchivio, voce);
+        }
+    }
+}
+
+QString TransazioneArchiviazione::NuovoProtocollo()
+{
+    const QString protocollo = ::NuovoProtocollo(m_connessione);
+    const QString inizio = QString(protocollo).replace(QLatin1Char('/'), QLatin1Char('_')) + QLatin1Char('.');
+    for (auto i = m_numerati.begin(); i != m_numerati.end();) {
+        if (!i->startsWith(inizio)) {
+            ++i;
+            continue;
+        }
+        const QString percorso = UnisciPercorso(m_cartellaArchivio, *i);
+        const QFileInfo info(percorso);
+        try {
+            if (info.isFile() && !info.isSymLink()
+                && !RiferitoDaUnaRiga(m_connessione.percorso(), m_cartellaArchivio, *i, percorso))
+                QFile::remove(percorso);
+        } catch (const Errore &) {
+            // Not known to be unreferenced: it stays.
+        }
+        i = m_numerati.erase(i);
+    }
+    return protocollo;
 }
 
 TransazioneArchiviazione::~TransazioneArchiviazione()
@@ -145,20 +191,11 @@ QString TransazioneArchiviazione::preparaProvvisori(const QString &cartellaArchi
 {
     m_provvisori = UnisciPercorso(cartellaArchivio, CartellaProvvisori);
     const QFileInfo info(m_provvisori);
-    if (info.isDir() && !info.isSymLink()) {
-        const QFileInfoList voci =
-            QDir(m_provvisori).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo &voce : voci)
-            Rimuovi(voce);
-    } else {
-        if (info.exists() || info.isSymLink())
-            Rimuovi(info);
-        if (!QDir().mkdir(m_provvisori))
-            throw Errore(AccessoNegato, QStringLiteral("Impossibile creare una cartella di lavoro nella cartella dei "
-                                                       "documenti %1.")
-                                            .arg(QDir::toNativeSeparators(cartellaArchivio)));
-    }
-    EliminaVecchiProvvisori(cartellaArchivio);
+    // Anything else under that name is not ours to remove.
+    if ((!info.isDir() || info.isSymLink()) && !QDir().mkdir(m_provvisori))
+        throw Errore(AccessoNegato, QStringLiteral("Impossibile creare la cartella di lavoro %1 nella cartella dei "
+                                                   "documenti %2.")
+                                        .arg(CartellaProvvisori, QDir::toNativeSeparators(cartellaArchivio)));
     return m_provvisori;
 }
 

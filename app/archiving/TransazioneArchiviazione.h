@@ -14,18 +14,28 @@ class TransazioneArchiviazione
 {
 public:
     // BEGIN IMMEDIATE: the write lock is held from the start, so two stations
-    // never take the same protocol number.
-    explicit TransazioneArchiviazione(Connessione &connessione);
+    // never take the same protocol number. Given the archive folder the
+    // filing writes into, it then removes what killed filings left there:
+    // temporary copies and the work folders of folder filings whose station
+    // is gone (only the program's own names, never what a copy in progress
+    // at another station holds).
+    explicit TransazioneArchiviazione(Connessione &connessione, const QString &cartellaArchivio = QString());
     ~TransazioneArchiviazione();
     TransazioneArchiviazione(const TransazioneArchiviazione &) = delete;
     TransazioneArchiviazione &operator=(const TransazioneArchiviazione &) = delete;
 
     Connessione &connessione() { return m_connessione; }
 
+    // The next protocol number (see NuovoProtocollo). A file of that number
+    // in the archive folder (N_YYYY with any extension) that no committed row
+    // references was put there by a filing killed before its commit, and is
+    // removed; folders and referenced files stay.
+    QString NuovoProtocollo();
+
     // Copies sorgente into the archive folder as nome: first under a
     // temporary name, then renamed. A file that a committed row references
-    // is never replaced (error 1006); an unreferenced one, and the temporary
-    // files of killed filings, are removed first. Returns the archived path.
+    // is never replaced (error 1006); an unreferenced one is removed first.
+    // Returns the archived path.
     QString CopiaNellArchivio(const QString &sorgente, const QString &cartellaArchivio, const QString &nome);
 
     // Puts a file or folder copied beforehand into the archive folder (on
@@ -55,10 +65,14 @@ private:
         QString sostituito;
     };
     void unisci(const QString &da, const QString &a, const QString &sostituiti);
-    // The emptied folder of this filing's temporary copies.
+    void eliminaAvanzi();
+    // The folder of this filing's temporary copies.
     QString preparaProvvisori(const QString &cartellaArchivio);
 
     Connessione &m_connessione;
+    QString m_cartellaArchivio;
+    // Files of the archive folder named for a protocol of this year or later.
+    QStringList m_numerati;
     QList<Collocazione> m_collocazioni;
     QStringList m_fileCreati;
     QString m_provvisori;

@@ -93,23 +93,28 @@ QString FileProvvisorio::NomeTemporaneo(const QString &cartella, const QString &
     return QDir(cartella).filePath(nome);
 }
 
-void FileProvvisorio::EliminaAvanzi(const QString &cartella, const QString &prefisso)
+bool FileProvvisorio::NomeTemporaneoDi(const QString &nome, const QString &prefisso)
 {
-    const QRegularExpression nome(QLatin1Char('^') + QRegularExpression::escape(prefisso)
-                                  + QStringLiteral("[0-9a-f]{16}") + QRegularExpression::escape(Suffisso)
-                                  + QLatin1Char('$'));
-    const QDir dir(cartella);
-    const QStringList trovati =
-        dir.entryList({prefisso + QLatin1Char('*') + Suffisso}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &f : trovati) {
-        if (nome.match(f).hasMatch())
-            QFile::remove(dir.filePath(f));
+    constexpr int Cifre = 16;
+    if (nome.size() != prefisso.size() + Cifre + Suffisso.size() || !nome.startsWith(prefisso)
+        || !nome.endsWith(Suffisso))
+        return false;
+    for (const QChar c : QStringView(nome).mid(prefisso.size(), Cifre)) {
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(c >= QLatin1Char('a') && c <= QLatin1Char('f')))
+            return false;
     }
+    return true;
 }
 
 void FileProvvisorio::EliminaAvanzi(const QString &cartella)
 {
-    EliminaAvanzi(cartella, Prefisso);
+    const QDir dir(cartella);
+    const QStringList trovati =
+        dir.entryList({Prefisso + QLatin1Char('*') + Suffisso}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &f : trovati) {
+        if (NomeTemporaneoDi(f, Prefisso))
+            QFile::remove(dir.filePath(f));
+    }
 }
 
 QString FileProvvisorio::PrefissoDiProcesso(const QString &prefisso)

@@ -25,10 +25,11 @@ public:
 
     // A fresh path in cartella: prefisso, 16 random hex digits, ".tmp".
     static QString NomeTemporaneo(const QString &cartella, const QString &prefisso);
+    // A name NomeTemporaneo could have given with prefisso.
+    static bool NomeTemporaneoDi(const QString &nome, const QString &prefisso);
     // Removes the temporary files that killed attempts left in the folder:
     // only names NomeTemporaneo could have given, so a user's look-alike
     // stays. Call it only while no other writer can be at work there.
-    static void EliminaAvanzi(const QString &cartella, const QString &prefisso);
     static void EliminaAvanzi(const QString &cartella);
 
     // For folders that other stations write in too: prefisso followed by this

@@ -1,6 +1,5 @@
 #include "Archiviazione.h"
 #include "BancoArchiviazione.h"
-#include "CartellaDiCopia.h"
 #include "Connessione.h"
 #include "ErroriArchiviazione.h"
 #include "FileDiProva.h"
@@ -108,6 +107,13 @@ private slots:
         QTest::newRow("nome con NUL") << QStringLiteral("a") + QChar(0) << ErroriArchiviazione::NomeDocumentoNonValido
                                       << QString();
         QTest::newRow("nome vuoto") << QString() << ErroriArchiviazione::NomeDocumentoNonValido << QString();
+        // The sweeps of the program's work entries would take such a folder for theirs.
+        QTest::newRow("nome di una cartella di lavoro")
+            << ".copia-cartella-clienti" << ErroriArchiviazione::NomeDocumentoNonValido
+            << "Il nome .copia-cartella-clienti è riservato alle cartelle di lavoro del programma: dare un altro nome "
+               "alla cartella da archiviare.";
+        for (const char *nome : {".archiviazione-in-corso", ".archivia-0123456789abcdef.tmp", ".COPIA-cartella-1f.lock"})
+            QTest::newRow(nome) << QString::fromLatin1(nome) << ErroriArchiviazione::NomeDocumentoNonValido << QString();
     }
 
     void rifiuti()
@@ -252,31 +258,6 @@ private slots:
         QVERIFY(banco.fileArchivio().isEmpty());
         QCOMPARE(banco.contatore(), QString());
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
-    }
-
-    // Copy folders of stations killed while copying go; a living one stays.
-    void avanziDiCopieInterrotteRimossi()
-    {
-        BancoArchiviazione banco;
-        const QString morta = banco.archivio() + QStringLiteral("/.copia-cartella-morta");
-        ScriviFile(morta + QStringLiteral("/copia/a.pdf"), "a");
-        ScriviFile(morta + QStringLiteral(".lock"), QByteArray());
-        ScriviFile(banco.archivio() + QStringLiteral("/.copia-cartella-senzablocco/copia/b.pdf"), "b");
-        const CartellaDiCopia viva(banco.archivio());
-        ScriviFile(viva.copia() + QStringLiteral("/c.pdf"), "c");
-        const QStringList vive = banco.fileArchivio();
-        QCOMPARE(vive.size(), 5);
-
-        Connessione c(banco.stringa());
-        QVERIFY(ArchiviaCartella(c, cartella(banco, sorgenteAlbero(banco, QStringLiteral("Contratti")))));
-        QStringList attesi{QStringLiteral("Contratti")};
-        for (const QString &voce : vive) {
-            if (!voce.contains(QLatin1String("morta")) && !voce.contains(QLatin1String("senzablocco")))
-                attesi.append(voce);
-        }
-        attesi.sort();
-        QCOMPARE(banco.fileArchivio(), attesi);
-        QVERIFY(QFileInfo::exists(viva.copia() + QStringLiteral("/c.pdf")));
     }
 
     // Both stations copy at once and meet at the write lock: one row, one copy.

@@ -1,8 +1,14 @@
 #include "Archiviazione.h"
+#include "ArchiviazioneMail.h"
+#include "ArchiviazioneTrasporti.h"
 #include "BancoArchiviazione.h"
+#include "CartellaDiCopia.h"
+#include "CasellaDiProva.h"
+#include "CasellaPosta.h"
 #include "Connessione.h"
 #include "ErroriArchiviazione.h"
 #include "FileDiProva.h"
+#include "ImportazioneCartella.h"
 #include "LimiteDimensioneFile.h"
 #include "ModificaArchiviazione.h"
 #include "Orologio.h"
@@ -42,17 +48,33 @@ DocumentoDaArchiviare documento(const BancoArchiviazione &banco, const QString &
     return d;
 }
 
-// Run as a child by archiviazioniUccise: one filing of sorgente, then the end.
+CartellaDaArchiviare cartella(const QString &archivio, const QString &sorgente)
+{
+    CartellaDaArchiviare c;
+    c.Sorgente = sorgente;
+    c.NomeCartella = c.Dati.Argomento = QFileInfo(sorgente).fileName();
+    c.CartellaDocumenti = archivio;
+    c.Dati.tipo = QStringLiteral("Contratto");
+    c.Dati.DataArchivio = QStringLiteral("01/03/2006");
+    return c;
+}
+
+// Run as a child by archiviazioniUccise: one filing of sorgente (a document
+// or a folder), then the end.
 int ArchiviaDaFiglio(const QString &stringa, const QString &archivio, const QString &sorgente)
 {
     ImpostaOrologio([] { return QDateTime(QDate(2006, 3, 1), QTime(10, 0)); });
+    Connessione c(stringa);
+    if (QFileInfo(sorgente).isDir()) {
+        ArchiviaCartella(c, cartella(archivio, sorgente));
+        return 0;
+    }
     DocumentoDaArchiviare d;
     d.Sorgente = sorgente;
     d.NomeDocumento = QFileInfo(sorgente).fileName();
     d.CartellaDocumenti = archivio;
     d.Dati.tipo = QStringLiteral("Fattura");
     d.Dati.DataArchivio = QStringLiteral("01/03/2006");
-    Connessione c(stringa);
     ArchiviaDocumento(c, d);
     return 0;
 }
@@ -333,17 +355,27 @@ private slots:
         scrivi(QStringLiteral(".archiviazione-in-corso/.archivia-0123456789abcdef.tmp"), "copia a metà");
         scrivi(QStringLiteral(".archivia-00000000000000ab.tmp"), "copia di una versione precedente");
         scrivi(QStringLiteral("1_2006.pdf"), "documento senza riga");
+        // The same number under other extensions: killed filings of other kinds of file.
+        scrivi(QStringLiteral("1_2006.jpg"), "documento senza riga");
+        scrivi(QStringLiteral("1_2006."), "documento senza estensione e senza riga");
         scrivi(QStringLiteral("5_2006.pdf"), "altro documento senza riga");
         scrivi(QStringLiteral(".archivia-mio.tmp"), "non è una copia");
         scrivi(QStringLiteral("nota.tmp"), "dell'utente");
         scrivi(QStringLiteral("9_2005.pdf"), "archiviato");
         banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('9_2005.pdf', '2005-12-30', '9/2005')"));
+        // Not the program's shape, or named by a row, or a folder: they stay.
+        scrivi(QStringLiteral("1_2006.jpg.bak"), "dell'utente");
+        scrivi(QStringLiteral("1_2006.txt"), "importato con questo nome");
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('1_2006.txt', '2005-12-30', '3/2005')"));
+        ScriviFile(archivio.filePath(QStringLiteral("1_2006.d/dentro")), "una cartella");
 
         Connessione c(banco.stringa());
         QCOMPARE(ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo"))).Stampa,
                  QStringLiteral("1_2006.pdf"));
-        QStringList attesi = {QStringLiteral(".archivia-mio.tmp"), QStringLiteral("1_2006.pdf"),
-                              QStringLiteral("5_2006.pdf"), QStringLiteral("9_2005.pdf"), QStringLiteral("nota.tmp")};
+        QStringList attesi = {QStringLiteral(".archivia-mio.tmp"), QStringLiteral("1_2006.d"),
+                              QStringLiteral("1_2006.jpg.bak"), QStringLiteral("1_2006.pdf"),
+                              QStringLiteral("1_2006.txt"), QStringLiteral("5_2006.pdf"), QStringLiteral("9_2005.pdf"),
+                              QStringLiteral("nota.tmp")};
         QCOMPARE(banco.fileArchivio(), attesi);
         QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("1_2006.pdf"))), QByteArray("nuovo"));
         QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("5_2006.pdf"))), QByteArray("altro documento senza riga"));
@@ -354,20 +386,123 @@ private slots:
         banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('2_2006.pdf', '2006-01-02', '8/2005')"));
         QCOMPARE(numeroErrore(c, documento(banco, banco.sorgente(QStringLiteral("altra.pdf"), "altra"))),
                  ErroriArchiviazione::FileArchivioOccupato);
-        attesi.insert(2, QStringLiteral("2_2006.pdf"));
+        attesi.insert(5, QStringLiteral("2_2006.pdf"));
         QCOMPARE(banco.fileArchivio(), attesi);
     }
 
-    // Stations killed at any point of a filing: after the next filing the
-    // archive folder holds exactly the documents the rows name, each whole.
+    // Every kind of filing, holding the write lock, sweeps what killed filings
+    // of every kind left: only entries of the program's own shape that are
+    // provably abandoned, and unreferenced files of the number it gives.
+    void avanziRimossiDaOgniArchiviazione_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("archiviato");
+        QTest::newRow("documento") << "documento" << "1_2006.pdf";
+        QTest::newRow("cartella") << "cartella" << "Contratti";
+        QTest::newRow("posta") << "posta" << "1_2006.pdf";
+        QTest::newRow("trasporti") << "trasporti" << "1_2006.pdf";
+        QTest::newRow("importazione") << "importazione" << "nuovo.pdf";
+    }
+
+    void avanziRimossiDaOgniArchiviazione()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, archiviato);
+        BancoArchiviazione banco;
+        const QString archivio = banco.archivio() + QLatin1Char('/');
+        // Abandoned: a folder copy and a lock file whose stations are gone, a
+        // single filing's copy, an earlier build's copy, a file of number 1/2006.
+        ScriviFile(archivio + QStringLiteral(".copia-cartella-0123abcd/copia/a.pdf"), "a");
+        ScriviFile(archivio + QStringLiteral(".copia-cartella-0123abcd.lock"), QByteArray());
+        ScriviFile(archivio + QStringLiteral(".copia-cartella-ff.lock"), QByteArray());
+        ScriviFile(archivio + QStringLiteral(".archiviazione-in-corso/.archivia-0123456789abcdef.tmp"), "a metà");
+        ScriviFile(archivio + QStringLiteral(".archivia-00000000000000ab.tmp"), "vecchia versione");
+        ScriviFile(archivio + QStringLiteral("1_2006.jpg"), "ucciso prima della conferma");
+        // Not provably abandoned, or not the program's: a copy in progress, a
+        // filed folder of a work-like name, a folder without a lock file, a
+        // referenced file of the number, the next number, a folder.
+        const CartellaDiCopia viva(banco.archivio());
+        ScriviFile(viva.copia() + QStringLiteral("/c.pdf"), "c");
+        ScriviFile(archivio + QStringLiteral(".copia-cartella-clienti/contratto.pdf"), "archiviata");
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Argomento, DataArchivio, Protocollo) VALUES "
+                                    "('.copia-cartella-clienti', '.copia-cartella-clienti', '2005-12-30', '8/2005')"));
+        ScriviFile(archivio + QStringLiteral(".copia-cartella-cafe/copia/b.pdf"), "b");
+        ScriviFile(archivio + QStringLiteral("1_2006.txt"), "importato con questo nome");
+        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES "
+                                    "('1_2006.txt', '2005-12-30', '9/2005')"));
+        ScriviFile(archivio + QStringLiteral("2_2006.jpg"), "del prossimo numero");
+        ScriviFile(archivio + QStringLiteral("1_2006.d/dentro"), "una cartella");
+        QStringList attesi = {archiviato,
+                              QStringLiteral(".copia-cartella-cafe"),
+                              QStringLiteral(".copia-cartella-clienti"),
+                              QStringLiteral("1_2006.d"),
+                              QStringLiteral("1_2006.txt"),
+                              QStringLiteral("2_2006.jpg")};
+        for (const QString &voce : banco.fileArchivio()) {
+            if (voce.startsWith(QFileInfo(viva.copia()).dir().dirName()))
+                attesi.append(voce);
+        }
+        attesi.sort();
+
+        Connessione c(banco.stringa());
+        QTemporaryDir altrove;
+        QTemporaryDir elenchi;
+        if (tipo == QLatin1String("documento")) {
+            ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo")));
+        } else if (tipo == QLatin1String("cartella")) {
+            QVERIFY(ArchiviaCartella(c, cartella(banco.archivio(), CreaAlbero(altrove.filePath(QStringLiteral("Contratti"))))));
+        } else if (tipo == QLatin1String("posta")) {
+            CasellaDiProva casella(CasellaDiProva::Tipo::Maildir);
+            casella.aggiungi(MessaggioDiProva("a@example.com", "Ordine", "testo", {{"filename=\"ordine.pdf\"", "PDF"}}));
+            CasellaPosta posta;
+            posta.SignOn(casella.posizione());
+            posta.FetchUnreadOnly = false;
+            posta.Fetch();
+            ArchiviaMessaggio(c, posta.Messaggio(0), banco.archivio());
+        } else if (tipo == QLatin1String("trasporti")) {
+            DatiTrasporto dati;
+            dati.NrBD = QStringLiteral("12");
+            dati.DataBD = QStringLiteral("28/02/2006");
+            const QString ldv = altrove.filePath(QStringLiteral("ldv.pdf"));
+            ScriviFile(ldv, "%PDF-1.4");
+            ArchiviaTrasporti(c, dati, {ldv}, banco.archivio());
+        } else {
+            ScriviFile(altrove.filePath(QStringLiteral("nuovo.pdf")), "nuovo");
+            const std::atomic<bool> interrompi = false;
+            QCOMPARE(ImportaCartella({altrove.path(), banco.archivio(), banco.stringa(),
+                                      elenchi.filePath(QStringLiteral("elenco.txt"))},
+                                     interrompi)
+                         .Archiviati,
+                     1);
+        }
+        QCOMPARE(banco.valore(QStringLiteral("SELECT Stampa FROM Posta WHERE Protocollo = '1/2006'")), archiviato);
+        QCOMPARE(banco.fileArchivio(), attesi);
+        QCOMPARE(LeggiFile(viva.copia() + QStringLiteral("/c.pdf")), QByteArray("c"));
+        QCOMPARE(LeggiFile(archivio + QStringLiteral(".copia-cartella-clienti/contratto.pdf")), QByteArray("archiviata"));
+    }
+
+    // Stations killed at any point of a filing (documents of two kinds and
+    // folders): after the next filing the archive folder holds exactly the
+    // documents and folders the rows name, each whole.
     void archiviazioniUccise()
     {
         BancoArchiviazione banco;
         const QByteArray grande(24 << 20, 'x');
+        QTemporaryDir cartelle;
+        QMap<QString, QByteArray> albero;
+        for (int i = 0; i < 3; ++i)
+            albero.insert(QStringLiteral("parte%1.bin").arg(i), grande.left(8 << 20) + char('0' + i));
         QRandomGenerator casuale(20061);
         for (int giro = 0; giro < 12; ++giro) {
-            const QString sorgente =
-                banco.sorgente(QStringLiteral("grande%1.pdf").arg(giro), grande + char('a' + giro));
+            QString sorgente;
+            if (giro % 3 == 2) {
+                sorgente = cartelle.filePath(QStringLiteral("cartella%1").arg(giro));
+                for (auto i = albero.cbegin(); i != albero.cend(); ++i)
+                    ScriviFile(sorgente + QLatin1Char('/') + i.key(), i.value());
+            } else {
+                sorgente = banco.sorgente(QStringLiteral("grande%1.%2").arg(giro).arg(giro % 3 ? "jpg" : "pdf"),
+                                          grande + char('a' + giro));
+            }
             QProcess figlio;
             figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             figlio.start(QCoreApplication::applicationFilePath(),
@@ -390,8 +525,11 @@ private slots:
         righe.sort();
         QCOMPARE(banco.fileArchivio(), righe);
         for (const QString &nome : std::as_const(righe)) {
-            if (nome != esito.Stampa)
-                QCOMPARE(QFileInfo(banco.archivio() + QLatin1Char('/') + nome).size(), qint64(grande.size() + 1));
+            const QString percorso = banco.archivio() + QLatin1Char('/') + nome;
+            if (QFileInfo(percorso).isDir())
+                QCOMPARE(Albero(percorso), albero);
+            else if (nome != esito.Stampa)
+                QCOMPARE(QFileInfo(percorso).size(), qint64(grande.size() + 1));
         }
     }
 

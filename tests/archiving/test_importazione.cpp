@@ -134,6 +134,9 @@ private slots:
         QTest::newRow("nome di un protocollo passato") << "" << "7_2005.pdf" << QStringList{} << true;
         QTest::newRow("barra rovescia nel nome") << "" << "a\\b.pdf" << QStringList{problemi.arg("a\\b.pdf")} << false;
         QTest::newRow("fifo saltata") << "fifo" << "m.pdf" << QStringList{} << false;
+        for (const char *lavoro : {".copia-cartella-clienti", ".copia-cartella-1f.lock", ".archivia-0123456789abcdef.tmp",
+                                   ".archiviazione-in-corso"})
+            QTest::newRow(lavoro) << "" << lavoro << QStringList{problemi.arg(lavoro)} << false;
     }
 
     void casiDiUnFile()
@@ -162,10 +165,14 @@ private slots:
 
         const EsitoImportazione esito = imp.esegui();
         const QString c = imp.cartella.path();
-        QStringList attese{"elenco file elaborati:", "", c + "/0.pdf", ""};
+        // In name order, as the folder lists them.
+        QMap<QString, QStringList> voci{{QStringLiteral("0.pdf"), {}}, {QStringLiteral("z.pdf"), {}}};
         if (caso != QLatin1String("fifo"))
-            attese << c + "/" + nome << righeDelFile << "";
-        attese << c + "/z.pdf" << "" << QStringLiteral("Archiviati n.%1 nuovi files.").arg(archiviato ? 3 : 2);
+            voci.insert(nome, righeDelFile);
+        QStringList attese{"elenco file elaborati:", ""};
+        for (auto i = voci.cbegin(); i != voci.cend(); ++i)
+            attese << c + "/" + i.key() << i.value() << "";
+        attese << QStringLiteral("Archiviati n.%1 nuovi files.").arg(archiviato ? 3 : 2);
         QCOMPARE(QString::fromUtf8(imp.elenco()), QString::fromUtf8(righe(attese)));
         QCOMPARE(esito.Archiviati, archiviato ? 3 : 2);
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")),
