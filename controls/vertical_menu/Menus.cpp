@@ -175,7 +175,8 @@ void Menus::mostraFascia(int da, int a)
 }
 
 // The caption buttons of the groups after the last shown one travel up, one
-// pixel a step, from the bottom stack to the top stack.
+// pixel a step, from the bottom stack to the top stack. Every step of a slide
+// or scroll shows the rows it uncovered; the screen moved the rest itself.
 void Menus::scivolaSu(qint32 ultimo)
 {
     const qint32 t = ultimo * ButtonHeight;
@@ -185,7 +186,7 @@ void Menus::scivolaSu(qint32 ultimo)
     for (qint32 passo = 1; passo <= c - t; ++passo) {
         Menu->spostaRighe(t + 1, t, b - passo - t, w);
         riempi(b - passo, 1);
-        mostraFascia(t, b);
+        mostraFascia(b - passo, b - passo + 1);
     }
 }
 
@@ -200,7 +201,7 @@ void Menus::scivolaGiu(qint32 ultimo)
     for (qint32 passo = 1; passo <= b - ultimo * ButtonHeight; ++passo) {
         Menu->spostaRighe(t + passo - 1, t + passo, b - t - passo, w);
         riempi(t + passo - 1, 1);
-        mostraFascia(t, b);
+        mostraFascia(t + passo - 1, t + passo);
     }
 }
 
@@ -218,7 +219,7 @@ void Menus::scorriVociSu()
     for (int passo = 0; passo < 32; ++passo) {
         Menu->spostaRighe(y0, y0 + 2, c - y0 - 2, w);
         riempi(y0, qMin(2, c - y0));
-        mostraFascia(y0, c);
+        mostraFascia(y0, qMin(y0 + 2, c));
     }
     dipingiVociEdisponi();
     mostraFascia(y0, c);
@@ -239,7 +240,7 @@ void Menus::scorriVociGiu()
         Menu->spostaRighe(y0 + 2, y0, c - y0 - 2, w);
         const int da = qMax(y0, c - 2);
         riempi(da, c - da);
-        mostraFascia(y0, c);
+        mostraFascia(da, c);
     }
     dipingiVociEdisponi();
     mostraFascia(y0, c);

@@ -45,6 +45,12 @@ void Superficie::spostaRighe(int ySorgente, int yDestinazione, int righe, int co
         for (int i = 0; i < righe; ++i)
             std::memcpy(m_immagine.scanLine(yDestinazione + i), m_immagine.constScanLine(ySorgente + i), byte);
     }
+    // The display copies the pixels it holds (or, where it cannot, repaints
+    // the strip from this surface with the next mostra).
+    if (!m_silenzio && visibile()) {
+        const int salto = yDestinazione - ySorgente;
+        m_vista->scroll(0, salto, QRect(0, qMin(ySorgente, yDestinazione), colonne, righe + qAbs(salto)));
+    }
 }
 
 void Superficie::riempiRighe(int y, int righe, int colonne, const Superficie &modello, int yModello)

@@ -41,7 +41,9 @@ public:
 
     // Moves rows [ySorgente, ySorgente + righe) to yDestinazione, columns 0 to
     // colonne - 1; overlapping strips are safe. Everything is clipped to the
-    // surface; a height of 0 or less moves nothing.
+    // surface; a height of 0 or less moves nothing. The screen moves its own
+    // copy the same way, so a step of an animation sends the display only
+    // the rows it uncovers, once the caller has drawn them and calls mostra.
     void spostaRighe(int ySorgente, int yDestinazione, int righe, int colonne);
     // Copies row yModello of another surface over rows [y, y + righe).
     void riempiRighe(int y, int righe, int colonne, const Superficie &modello, int yModello);

@@ -1,7 +1,8 @@
 // Not a test: times what the user waits for in the vertical menu, with every
 // step of an animation shown on screen, beside the bare memory work of the
-// same pixel moves. Run under xvfb-run; fails when a slide takes longer than
-// 300 ms.
+// same pixel moves. Run under xvfb-run. The goal is a ratio to 200 ms: the
+// slowest slide over 200 ms, or the median slide over 100 ms, whichever is
+// worse; it fails over 1.
 #include "BancoMenu.h"
 #include "BancoSuDisco.h"
 
@@ -15,7 +16,9 @@
 
 namespace
 {
-constexpr double LimiteScivolata = 300.0; // ms
+constexpr int Giri = 7; // each a slide 1 -> 6 and one back
+constexpr double MassimoScivolata = 200.0; // ms, no slide over it
+constexpr double MedianaScivolata = 100.0; // ms, the median under it
 
 // The same strip moves of a slide over the same picture, in memory only.
 double limiteScivolata(const QImage &modello, int t, int c, int b)
@@ -82,7 +85,7 @@ int main(int argc, char **argv)
         return 2;
     const Menus &g = alto.menu().gruppi();
     QList<double> andata, ritorno, limA, limR, intero;
-    for (int giro = 0; giro < 5; ++giro) {
+    for (int giro = 0; giro < Giri; ++giro) {
         const QImage prima = alto.menu().picMenu().copy();
         limA.append(limiteScivolata(prima, 18, g.lineaTaglio(1), g.lineaTaglio(6)));
         andata.append(tempo([&] { alto.clicca(alto.tasto(6)); }));
@@ -114,7 +117,10 @@ int main(int argc, char **argv)
 
     const double a = Mediana(andata), r = Mediana(ritorno), s = Mediana(scorrimenti), f = Mediana(intero);
     const double la = Mediana(limA), lr = Mediana(limR), ls = Mediana(limS);
-    out << "Lanvero 140 x 1000, six groups of ten items (median of 5 rounds)\n";
+    const QList<double> scivolate = andata + ritorno;
+    const double peggiore = *std::max_element(scivolate.cbegin(), scivolate.cend());
+    const double mediana = Mediana(scivolate);
+    out << QStringLiteral("Lanvero 140 x 1000, six groups of ten items (median of %1 rounds)\n").arg(Giri);
     out << QStringLiteral("  slide 1 -> 6 (%1 steps shown): %2 ms   memory only: %3 ms   ratio %4\n")
                .arg(g.lineaTaglio(1) - 18).arg(a, 0, 'f', 1).arg(la, 0, 'f', 2).arg(a / qMax(la, 0.01), 0, 'f', 1);
     out << QStringLiteral("  slide 6 -> 1: %1 ms   memory only: %2 ms   ratio %3\n")
@@ -122,7 +128,11 @@ int main(int argc, char **argv)
     out << QStringLiteral("  scroll (32 steps, 140 x 400, 20 scrolls): %1 ms each   memory only: %2 ms   ratio %3\n")
                .arg(s, 0, 'f', 1).arg(ls, 0, 'f', 2).arg(s / qMax(ls, 0.01), 0, 'f', 1);
     out << QStringLiteral("  full repaint: %1 ms\n").arg(f, 0, 'f', 1);
-    out << QStringLiteral("  goal: a slide under %1 ms\n").arg(LimiteScivolata);
+    out << QStringLiteral("slides: slowest %1 ms / %2 ms = %3   median %4 ms / %5 ms = %6\n")
+               .arg(peggiore, 0, 'f', 1).arg(MassimoScivolata).arg(peggiore / MassimoScivolata, 0, 'f', 2)
+               .arg(mediana, 0, 'f', 1).arg(MedianaScivolata).arg(mediana / MedianaScivolata, 0, 'f', 2);
+    const double rapporto = qMax(peggiore / MassimoScivolata, mediana / MedianaScivolata);
+    out << QStringLiteral("rapporto peggiore: %1\n").arg(rapporto, 0, 'f', 2);
     out.flush();
-    return a < LimiteScivolata && r < LimiteScivolata ? 0 : 1;
+    return rapporto <= 1.0 ? 0 : 1;
 }

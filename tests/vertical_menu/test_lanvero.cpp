@@ -4,8 +4,11 @@
 #include "Superficie.h"
 #include "VerticalMenu.h"
 
+#include <QBackingStore>
+#include <QPaintEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,6 +49,7 @@ private slots:
     void voceTagliata();
     void frecce();
     void animazioniComeDipintoDaCapo();
+    void passiSulloSchermo();
     void mouse_data();
     void mouse();
     void gestoreCheDistruggeIlControllo();
@@ -239,6 +243,91 @@ void TestLanvero::animazioniComeDipintoDaCapo()
     b.clicca(b.tasto(1));
     controlla("same group again");
     QVERIFY(b.clic().isEmpty());
+}
+
+namespace
+{
+// Watches the control's paint notices: what each one paints, and whether the
+// screen (the offscreen platform's backing store) already shows the surface
+// everywhere else.
+class OsservaPassi : public QObject
+{
+public:
+    explicit OsservaPassi(VerticalMenu &v)
+        : m_v(v)
+    {
+        m_v.installEventFilter(this);
+    }
+    QList<QRect> zone;
+    QList<bool> restoMostrato;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::Paint)
+            return false;
+        const QRect zona = static_cast<QPaintEvent *>(e)->region().boundingRect();
+        zone.append(zona);
+        const auto *schermo = static_cast<const QImage *>(m_v.backingStore()->paintDevice());
+        const QImage &superficie = m_v.picMenu();
+        bool uguale = schermo->size() == superficie.size() && schermo->format() == superficie.format();
+        // Columns [da, a) of row y are the same.
+        const auto uguali = [&](int y, int da, int a) {
+            return da >= a || memcmp(schermo->constScanLine(y) + da * 4, superficie.constScanLine(y) + da * 4, size_t(a - da) * 4) == 0;
+        };
+        const int w = superficie.width() - 1; // the last column is never moved
+        for (int y = 0; uguale && y < superficie.height(); ++y) {
+            uguale = y < zona.top() || y > zona.bottom() ? uguali(y, 0, w)
+                                                         : uguali(y, 0, qMin(zona.left(), w)) && uguali(y, zona.right() + 1, w);
+        }
+        restoMostrato.append(uguale);
+        return false;
+    }
+
+private:
+    VerticalMenu &m_v;
+};
+} // namespace
+
+// Every step of a slide or scroll reaches the screen, and sends it only the
+// rows the step uncovered: the screen moves the rest of its picture itself.
+void TestLanvero::passiSulloSchermo()
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("reads the offscreen platform's backing store");
+    BancoMenu b(140, 500, {3, 10, 2, 8, 10});
+    VerticalMenu &v = b.menu();
+    const Menus &g = v.gruppi();
+    // The area of group k's items is the distance a slide from k travels.
+    const auto corsa = [&](int k) { return g.lineaTaglio(k) - k * 18; };
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> azione;
+        int passi;
+        int righe; // uncovered by each step
+    };
+    const QList<Caso> casi{
+        {"slide 1 to 4", [&] { b.clicca(b.tasto(4)); }, corsa(1), 1},
+        {"scroll down in 4", [&] { b.clicca(b.frecciaGiu()); }, 32, 2},
+        {"scroll up in 4", [&] { b.clicca(b.frecciaSu()); }, 32, 2},
+        {"slide 4 to 2", [&] { b.clicca(b.tasto(2)); }, corsa(4), 1},
+        {"slide 2 to 5", [&] { b.clicca(b.tasto(5)); }, corsa(2), 1},
+    };
+    for (const Caso &caso : casi) {
+        b.muovi(QPoint(0, 0));
+        OsservaPassi osserva(v);
+        caso.azione();
+        // A scroll first shows the arrow's frames.
+        const auto primo = std::find_if(osserva.zone.cbegin(), osserva.zone.cend(),
+                                        [&](const QRect &z) { return z.height() <= caso.righe; })
+                           - osserva.zone.cbegin();
+        QVERIFY2(primo + caso.passi <= osserva.zone.size(), caso.nome);
+        for (qsizetype i = primo; i < primo + caso.passi; ++i) {
+            QVERIFY2(osserva.restoMostrato.at(i), caso.nome);
+            QVERIFY2(osserva.zone.at(i).height() <= caso.righe, caso.nome);
+        }
+    }
 }
 
 void TestLanvero::mouse_data()
