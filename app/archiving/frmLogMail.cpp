@@ -392,7 +392,9 @@ void frmLogMail::ArchiviaMessaggio()
     } catch (const Errore &e) {
         // Rolled back and closed by now.
         if (e.Numero() == ErroriCasella::MessaggioCambiato)
-            MostraMessaggio(e.Descrizione(), Icona::Esclamativa);
+            MostraMessaggio(e.Descrizione() + QStringLiteral(" Il messaggio non è stato archiviato: recuperare di "
+                                                             "nuovo i messaggi e ripetere l'archiviazione."),
+                            Icona::Esclamativa);
         else
             MostraErroreArchiviazione(e);
         return;

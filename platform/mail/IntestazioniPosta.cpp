@@ -260,12 +260,13 @@ QList<RiepilogoMessaggio> ElencaMbox(const QString &file)
 
 namespace
 {
-Errore NonPiuUguale(const RiepilogoMessaggio &riepilogo, const char *come)
+Errore NonPiuUguale(const RiepilogoMessaggio &riepilogo, bool sparito)
 {
     return Errore(ErroriCasella::MessaggioCambiato,
-                  QStringLiteral("Il messaggio \"%1\" %2 nella casella di posta dopo il recupero dei messaggi e non è "
-                                 "stato archiviato. Recuperare di nuovo i messaggi e ripetere l'archiviazione.")
-                      .arg(riepilogo.Oggetto, QString::fromUtf8(come)));
+                  (sparito ? QStringLiteral("Il messaggio \"%1\" non è più nella casella di posta.")
+                           : QStringLiteral("Il messaggio \"%1\" è cambiato nella casella di posta dopo il recupero "
+                                            "dei messaggi."))
+                      .arg(riepilogo.Oggetto));
 }
 
 // The mail client moves a message read meanwhile from new/ to cur/ and
@@ -290,7 +291,7 @@ int RitrovaNellaMaildir(const RiepilogoMessaggio &riepilogo)
                 return trovato;
         }
     }
-    throw NonPiuUguale(riepilogo, "non è più");
+    throw NonPiuUguale(riepilogo, true);
 }
 
 bool Cambiato(const RiepilogoMessaggio &riepilogo, int fd)
@@ -326,7 +327,7 @@ OggettoGMime<GMimeMessage> ApriMessaggio(const RiepilogoMessaggio &riepilogo)
                                                        QString::fromLocal8Bit(std::strerror(errno))));
     OggettoGMime<GMimeStream> file(g_mime_stream_fs_new(fd));
     if (Cambiato(riepilogo, fd))
-        throw NonPiuUguale(riepilogo, "è cambiato");
+        throw NonPiuUguale(riepilogo, false);
     OggettoGMime<GMimeStream> stream(mbox ? g_mime_stream_substream(file.get(), riepilogo.Inizio, riepilogo.Fine)
                                           : GMIME_STREAM(g_object_ref(file.get())));
     OggettoGMime<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));

@@ -287,7 +287,7 @@ private slots:
         } catch (const Errore &e) {
             QVERIFY2(!archiviato, qPrintable(e.Testo()));
             QCOMPARE(e.Numero(), ErroriCasella::MessaggioCambiato);
-            QVERIFY2(e.Descrizione().contains(QLatin1String("Recuperare di nuovo i messaggi")), qPrintable(e.Descrizione()));
+            QVERIFY2(e.Descrizione().contains(QLatin1String("\"Oggetto B\"")), qPrintable(e.Descrizione()));
             verificaNienteScritto(banco);
             return;
         }
@@ -333,6 +333,11 @@ private slots:
         } catch (const Errore &e) {
             QVERIFY2(!archiviato, qPrintable(e.Testo()));
             QCOMPARE(e.Numero(), ErroriCasella::MessaggioCambiato);
+            QCOMPARE(e.Descrizione(),
+                     nuovoNome.isEmpty()
+                         ? QStringLiteral("Il messaggio \"Ordine\" non è più nella casella di posta.")
+                         : QStringLiteral("Il messaggio \"Ordine\" è cambiato nella casella di posta dopo il recupero "
+                                          "dei messaggi."));
             verificaNienteScritto(banco);
             return;
         }

@@ -166,8 +166,9 @@ private slots:
         QCOMPARE(m_messaggi->messaggi().size(), 1);
         QCOMPARE(m_messaggi->ultimo().icona, Icona::Esclamativa);
         QCOMPARE(m_messaggi->ultimo().testo,
-                 QStringLiteral("Il messaggio \"Secondo\" è cambiato nella casella di posta dopo il recupero dei messaggi "
-                                "e non è stato archiviato. Recuperare di nuovo i messaggi e ripetere l'archiviazione."));
+                 QStringLiteral("Il messaggio \"Secondo\" è cambiato nella casella di posta dopo il recupero dei messaggi. "
+                                "Il messaggio non è stato archiviato: recuperare di nuovo i messaggi e ripetere "
+                                "l'archiviazione."));
         QCOMPARE(grdMess->item(1, frmLogMail::ColArchiviato)->text(), QString());
         QVERIFY(figlio<QAction>(f, "archivia")->isEnabled());
         QCOMPARE(m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM email")), QStringLiteral("0"));

@@ -33,6 +33,25 @@ void aggiungiTipi()
     QTest::newRow("mbox") << Tipo::Mbox;
 }
 
+// The only message of a new mailbox, read whole, its attachments saved in cartella.
+ContenutoMessaggio leggiSolo(Tipo tipo, const QByteArray &messaggio, const QString &cartella)
+{
+    CasellaDiProva casella(tipo);
+    casella.aggiungi(messaggio);
+    CasellaPosta posta;
+    posta.SignOn(casella.posizione());
+    posta.Fetch();
+    return LeggiMessaggio(posta.Messaggio(0), cartella);
+}
+
+QStringList nomi(const ContenutoMessaggio &contenuto)
+{
+    QStringList elenco;
+    for (const AllegatoPosta &a : contenuto.Allegati)
+        elenco.append(a.Nome);
+    return elenco;
+}
+
 // Every entry below cartella, relative to it.
 QStringList voci(const QString &cartella)
 {
@@ -165,53 +184,33 @@ private slots:
         QCOMPARE(posta.Messaggio(1).DataRicezione, QDateTime(QDate(2006, 3, 1), QTime(8, 0), Qt::UTC));
     }
 
+    // The text of the message, and what is an attachment: a part with a name
+    // or marked as an attachment is one; inline text without a name is text.
     void testoDelMessaggio_data()
     {
         QTest::addColumn<QByteArray>("parte");
         QTest::addColumn<QString>("atteso");
+        QTest::addColumn<QStringList>("allegati");
         QTest::newRow("latin1 quoted-printable")
             << QByteArray("Content-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n"
                           "Perch=E8 no=3F\n")
-            << "Perchè no?";
+            << "Perchè no?" << QStringList();
         QTest::newRow("8 bit UTF-8 non dichiarato")
-            << QByteArray("Content-Type: text/plain\nContent-Transfer-Encoding: 8bit\n\nCittà \xe2\x82\xac\n") << "Città €";
+            << QByteArray("Content-Type: text/plain\nContent-Transfer-Encoding: 8bit\n\nCittà \xe2\x82\xac\n") << "Città €"
+            << QStringList();
         QTest::newRow("8 bit windows-1252 non dichiarato")
             << QByteArray("Content-Type: text/plain\nContent-Transfer-Encoding: 8bit\n\nCitt\xe0 \x80 \x93x\x94\n")
-            << "Città € “x”";
+            << "Città € “x”" << QStringList();
         QTest::newRow("charset sconosciuto")
-            << QByteArray("Content-Type: text/plain; charset=x-inventato\n\nCitt\xc3\xa0\n") << "Città";
+            << QByteArray("Content-Type: text/plain; charset=x-inventato\n\nCitt\xc3\xa0\n") << "Città" << QStringList();
         QTest::newRow("solo HTML")
             << QByteArray("Content-Type: text/html; charset=utf-8\n\n<html><head><style>p{}</style></head><body>"
                           "<p>Buongiorno&nbsp;<b>Anna</b>,</p><p>l&#39;ordine &amp; la\nbolla.<br>Saluti</p></body></html>\n")
-            << "Buongiorno Anna,\n\nl'ordine & la bolla.\nSaluti";
+            << "Buongiorno Anna,\n\nl'ordine & la bolla.\nSaluti" << QStringList();
         QTest::newRow("testo e HTML alternativi")
             << QByteArray("Content-Type: multipart/alternative; boundary=b\n\n--b\nContent-Type: text/plain\n\nsemplice\n"
                           "--b\nContent-Type: text/html\n\n<p>ricco</p>\n--b--\n")
-            << "semplice";
-    }
-    void testoDelMessaggio()
-    {
-        QFETCH(QByteArray, parte);
-        QFETCH(QString, atteso);
-        CasellaDiProva casella(Tipo::Maildir);
-        casella.aggiungi("From: a@example.com\nSubject: t\nMIME-Version: 1.0\n" + parte);
-        CasellaPosta posta;
-        posta.SignOn(casella.posizione());
-        posta.Fetch();
-        QTemporaryDir allegati;
-        const ContenutoMessaggio letto = LeggiMessaggio(posta.Messaggio(0), allegati.path());
-        QCOMPARE(letto.Testo.trimmed(), atteso);
-        // The body's parts are no attachments.
-        QCOMPARE(letto.Allegati.size(), 0);
-    }
-
-    // What is the message text and what an attachment: a part with a name or
-    // marked as an attachment is one; inline text without a name is text.
-    void testoEAllegati_data()
-    {
-        QTest::addColumn<QByteArray>("corpo");
-        QTest::addColumn<QString>("testo");
-        QTest::addColumn<QStringList>("allegati");
+            << "semplice" << QStringList();
         QTest::newRow("piè di pagina di una lista")
             << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\ncorpo\n"
                           "--b\nContent-Type: text/plain; charset=us-ascii\n\n-- lista@example.com\n--b--\n")
@@ -242,23 +241,16 @@ private slots:
                           "--b\nContent-Type: text/plain\nContent-Disposition: attachment\n\nlog\n--b--\n")
             << "corpo" << QStringList{"allegato.txt"};
     }
-    void testoEAllegati()
+    void testoDelMessaggio()
     {
-        QFETCH(QByteArray, corpo);
-        QFETCH(QString, testo);
+        QFETCH(QByteArray, parte);
+        QFETCH(QString, atteso);
         QFETCH(QStringList, allegati);
-        CasellaDiProva casella(Tipo::Maildir);
-        casella.aggiungi("From: a@example.com\nSubject: t\nMIME-Version: 1.0\n" + corpo);
-        CasellaPosta posta;
-        posta.SignOn(casella.posizione());
-        posta.Fetch();
         QTemporaryDir cartella;
-        const ContenutoMessaggio letto = LeggiMessaggio(posta.Messaggio(0), cartella.path());
-        QCOMPARE(letto.Testo, testo);
-        QStringList nomi;
-        for (const AllegatoPosta &a : letto.Allegati)
-            nomi.append(a.Nome);
-        QCOMPARE(nomi, allegati);
+        const ContenutoMessaggio letto =
+            leggiSolo(Tipo::Maildir, "From: a@example.com\nSubject: t\nMIME-Version: 1.0\n" + parte, cartella.path());
+        QCOMPARE(letto.Testo.trimmed(), atteso);
+        QCOMPARE(nomi(letto), allegati);
     }
 
     // A message reads the same from an mbox, where its "From " lines are
@@ -267,20 +259,18 @@ private slots:
     void righeFrom()
     {
         QFETCH(CasellaDiProva::Tipo, tipo);
-        CasellaDiProva casella(tipo);
-        casella.aggiungi("From: a@example.com\nSubject: lettera\nMIME-Version: 1.0\n"
-                         "Content-Type: multipart/mixed; boundary=b\n\n"
-                         "--b\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n"
-                         "From the desk of Anna\n>From a quote\n>>From deeper\n> From no escape\n"
-                         "--b\nContent-Type: text/plain; name=\"note.txt\"\nContent-Transfer-Encoding: 7bit\n\n"
-                         "From here on\nto there\n"
-                         "--b\nContent-Type: message/rfc822\n\nFrom: c@example.com\nSubject: inoltro\n\n"
-                         "From the inner desk\n--b--\n");
-        CasellaPosta posta;
-        posta.SignOn(casella.posizione());
-        posta.Fetch();
         QTemporaryDir cartella;
-        const ContenutoMessaggio letto = LeggiMessaggio(posta.Messaggio(0), cartella.path());
+        const ContenutoMessaggio letto =
+            leggiSolo(tipo,
+                      "From: a@example.com\nSubject: lettera\nMIME-Version: 1.0\n"
+                      "Content-Type: multipart/mixed; boundary=b\n\n"
+                      "--b\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n"
+                      "From the desk of Anna\n>From a quote\n>>From deeper\n> From no escape\n"
+                      "--b\nContent-Type: text/plain; name=\"note.txt\"\nContent-Transfer-Encoding: 7bit\n\n"
+                      "From here on\nto there\n"
+                      "--b\nContent-Type: message/rfc822\n\nFrom: c@example.com\nSubject: inoltro\n\n"
+                      "From the inner desk\n--b--\n",
+                      cartella.path());
         QCOMPARE(letto.Testo, QStringLiteral("From the desk of Anna\n>From a quote\n>>From deeper\n> From no escape"));
         QCOMPARE(letto.Allegati.size(), 2);
         QCOMPARE(LeggiFile(letto.Allegati[0].Percorso), QByteArray("From here on\nto there"));
