@@ -160,6 +160,61 @@ bool LettoMbox(GMimeMessage *messaggio)
     }
     return false;
 }
+
+Errore NonPiuUguale(const RiepilogoMessaggio &riepilogo, bool sparito)
+{
+    return Errore(ErroriCasella::MessaggioCambiato,
+                  (sparito ? QStringLiteral("Il messaggio \"%1\" non è più nella casella di posta.")
+                           : QStringLiteral("Il messaggio \"%1\" è cambiato nella casella di posta dopo il recupero "
+                                            "dei messaggi."))
+                      .arg(riepilogo.Oggetto));
+}
+
+// The mail client moves a message read meanwhile from new/ to cur/ and
+// renames it for its flags: it is found again by its unique name, the part
+// before ":".
+int RitrovaNellaMaildir(const RiepilogoMessaggio &riepilogo)
+{
+    const int fd = ApriInLettura(riepilogo.File);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    const QFileInfo info(riepilogo.File);
+    const QString unico = info.fileName().section(QLatin1Char(':'), 0, 0);
+    const QString maildir = info.absolutePath() + QStringLiteral("/..");
+    for (const char *sotto : {"new", "cur"}) {
+        QDirIterator voci(maildir + QLatin1Char('/') + QLatin1String(sotto), QDir::Files | QDir::Hidden);
+        while (voci.hasNext()) {
+            const QString nome = voci.nextFileInfo().fileName();
+            if (nome != unico && !nome.startsWith(unico + QLatin1Char(':')))
+                continue;
+            const int trovato = ApriInLettura(voci.filePath());
+            if (trovato >= 0 || errno != ENOENT)
+                return trovato;
+        }
+    }
+    throw NonPiuUguale(riepilogo, true);
+}
+
+bool Cambiato(const RiepilogoMessaggio &riepilogo, int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return true;
+    if (riepilogo.Marcatore < 0)
+        return st.st_size != riepilogo.Dimensione
+               || ImprontaIntestazioni(LeggiIntestazioni(fd, 0, ErroriCasella::Generico)) != riepilogo.Impronta;
+    // In an mbox the message must still lie where it lay, and the next one
+    // (or the end of the file) begin where it began.
+    if (st.st_size < riepilogo.Fine)
+        return true;
+    char seguito[5] = {};
+    if (st.st_size > riepilogo.Fine
+        && (::pread(fd, seguito, sizeof seguito, riepilogo.Fine) != sizeof seguito
+            || std::memcmp(seguito, "From ", 5) != 0))
+        return true;
+    return ImprontaIntestazioni(LeggiIntestazioni(fd, riepilogo.Marcatore, ErroriCasella::Generico))
+           != riepilogo.Impronta;
+}
 } // namespace
 
 QString NomeVisualizzato(InternetAddress *indirizzo)
@@ -257,64 +312,6 @@ QList<RiepilogoMessaggio> ElencaMbox(const QString &file)
     }
     return elenco;
 }
-
-namespace
-{
-Errore NonPiuUguale(const RiepilogoMessaggio &riepilogo, bool sparito)
-{
-    return Errore(ErroriCasella::MessaggioCambiato,
-                  (sparito ? QStringLiteral("Il messaggio \"%1\" non è più nella casella di posta.")
-                           : QStringLiteral("Il messaggio \"%1\" è cambiato nella casella di posta dopo il recupero "
-                                            "dei messaggi."))
-                      .arg(riepilogo.Oggetto));
-}
-
-// The mail client moves a message read meanwhile from new/ to cur/ and
-// renames it for its flags: it is found again by its unique name, the part
-// before ":".
-int RitrovaNellaMaildir(const RiepilogoMessaggio &riepilogo)
-{
-    const int fd = ApriInLettura(riepilogo.File);
-    if (fd >= 0 || errno != ENOENT)
-        return fd;
-    const QFileInfo info(riepilogo.File);
-    const QString unico = info.fileName().section(QLatin1Char(':'), 0, 0);
-    const QString maildir = info.absolutePath() + QStringLiteral("/..");
-    for (const char *sotto : {"new", "cur"}) {
-        QDirIterator voci(maildir + QLatin1Char('/') + QLatin1String(sotto), QDir::Files | QDir::Hidden);
-        while (voci.hasNext()) {
-            const QString nome = voci.nextFileInfo().fileName();
-            if (nome != unico && !nome.startsWith(unico + QLatin1Char(':')))
-                continue;
-            const int trovato = ApriInLettura(voci.filePath());
-            if (trovato >= 0 || errno != ENOENT)
-                return trovato;
-        }
-    }
-    throw NonPiuUguale(riepilogo, true);
-}
-
-bool Cambiato(const RiepilogoMessaggio &riepilogo, int fd)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return true;
-    if (riepilogo.Marcatore < 0)
-        return st.st_size != riepilogo.Dimensione
-               || ImprontaIntestazioni(LeggiIntestazioni(fd, 0, ErroriCasella::Generico)) != riepilogo.Impronta;
-    // In an mbox the message must still lie where it lay, and the next one
-    // (or the end of the file) begin where it began.
-    if (st.st_size < riepilogo.Fine)
-        return true;
-    char seguito[5] = {};
-    if (st.st_size > riepilogo.Fine
-        && (::pread(fd, seguito, sizeof seguito, riepilogo.Fine) != sizeof seguito
-            || std::memcmp(seguito, "From ", 5) != 0))
-        return true;
-    return ImprontaIntestazioni(LeggiIntestazioni(fd, riepilogo.Marcatore, ErroriCasella::Generico))
-           != riepilogo.Impronta;
-}
-} // namespace
 
 OggettoGMime<GMimeMessage> ApriMessaggio(const RiepilogoMessaggio &riepilogo)
 {
