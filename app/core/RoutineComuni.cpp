@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,15 +84,26 @@ QString motivoDiSistema()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Syncs a file (given its permissions first when asked) or a folder; "" or
-// the reason it failed.
-QString sincronizza(const QString &percorso, int modo, std::optional<mode_t> permessi = {})
+// The user is told the source: the copy may be a hidden work file.
+Errore copiaFallita(const QString &sorgente, const QString &motivo)
+{
+    return Errore(1000, QStringLiteral("Impossibile copiare il file %1: %2").arg(sorgente, motivo));
+}
+
+Errore cartellaNonScritta(const QString &cartella, const QString &motivo)
+{
+    return Errore(1000, QStringLiteral("Impossibile scrivere nella cartella %1: %2").arg(cartella, motivo));
+}
+
+// Syncs a file or a folder; "" or the reason it failed. Any descriptor will
+// do: the data of a file written and closed before is synced all the same.
+QString sincronizza(const QString &percorso, int modo)
 {
     const int fd = ::open(QFile::encodeName(percorso).constData(), modo | O_CLOEXEC);
     if (fd < 0)
         return motivoDiSistema();
     QString motivo;
-    if ((permessi && ::fchmod(fd, *permessi) != 0) || ::fsync(fd) != 0)
+    if (::fsync(fd) != 0)
         motivo = motivoDiSistema();
     if (::close(fd) != 0 && motivo.isEmpty())
         motivo = motivoDiSistema();
@@ -145,60 +155,73 @@ public:
         if (!voce.isFile())
             throw Errore(1000, QStringLiteral("Impossibile copiare %1: non è un file").arg(nome));
         QFile sorgente(nome);
-        struct stat st {};
-        if (!sorgente.open(QIODevice::ReadOnly) || ::fstat(sorgente.handle(), &st) != 0)
+        if (!sorgente.open(QIODevice::ReadOnly))
             throw Errore(1000, QStringLiteral("Impossibile leggere il file %1: %2").arg(nome, sorgente.errorString()));
-        QFile copia(FileProvvisorio::NomeTemporaneo(QFileInfo(arrivo).path(), prefissoProvvisori()));
+        const QString cartella = QFileInfo(arrivo).path();
+        QFile copia(FileProvvisorio::NomeTemporaneo(cartella, prefissoProvvisori()));
         if (!copia.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw Errore(1000, QStringLiteral("Impossibile copiare il file %1: %2").arg(nome, copia.errorString()));
+            throw copiaFallita(nome, copia.errorString());
         try {
+            segnaFileSystem(copia.handle(), cartella, nome);
             const EsitoCopiaDati esito = CopiaDati(sorgente.handle(), copia.handle(), [&](qint64 byte) {
                 m_fatti += byte;
                 segnala(nome);
             });
+            if (esito.inLettura)
+                throw Errore(1000, QStringLiteral("Impossibile leggere il file %1: %2").arg(nome, esito.Motivo()));
             if (!esito)
-                throw Errore(1000, (esito.inLettura ? QStringLiteral("Impossibile leggere il file %1: %2")
-                                                    : QStringLiteral("Impossibile copiare il file %1: %2"))
-                                       .arg(nome, esito.Motivo()));
-            // Writing back starts now: the sync at the end mostly waits for
-            // what is on its way, and the file system commits once for all.
+                throw copiaFallita(nome, esito.Motivo());
+            if (!copia.setPermissions(voce.permissions()))
+                throw copiaFallita(nome, copia.errorString());
+            // Writing back starts now and nothing of the file changes after:
+            // the sync at the end waits for what is on its way, and the file
+            // system commits once for all the files.
             ::sync_file_range(copia.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
             copia.close();
             if (copia.error() != QFileDevice::NoError)
-                throw Errore(1000, QStringLiteral("Impossibile copiare il file %1: %2").arg(nome, copia.errorString()));
+                throw copiaFallita(nome, copia.errorString());
         } catch (...) {
             copia.close();
             QFile::remove(copia.fileName());
             throw;
         }
-        m_inSospeso.append({copia.fileName(), arrivo, nome, st.st_mode & 0777});
+        m_inSospeso.append({copia.fileName(), arrivo, nome});
     }
 
-    // Syncs every file written (with its source's permissions), then gives
-    // each its name, replacing a file of that name in one step, then syncs
-    // the names when asked to. On failure the files not yet named are removed.
+    // Syncs every file written, then gives each its name (replacing a file of
+    // that name in one step), then syncs the names when asked to. On failure
+    // the files not yet named are removed.
     void conferma()
     {
-        for (const InSospeso &f : std::as_const(m_inSospeso)) {
-            const QString motivo = sincronizza(f.provvisorio, O_WRONLY, f.permessi);
+        if (m_inSospeso.size() == 1) {
+            const InSospeso &f = m_inSospeso.first();
+            const QString motivo = sincronizza(f.provvisorio, O_RDONLY);
             if (!motivo.isEmpty())
-                rifiuta(f.sorgente, motivo);
+                rifiuta(f.sorgente, copiaFallita(f.sorgente, motivo));
+        } else {
+            // One sync of each file system: after it an fsync per file would
+            // still flush the disk's cache once for every file. It reports
+            // what failed to be written since its folder was opened, before
+            // the first file.
+            for (const FileSystem &fs : std::as_const(m_fileSystem)) {
+                if (::syncfs(fs.cartella) != 0)
+                    rifiuta(fs.nome, cartellaNonScritta(fs.nome, motivoDiSistema()));
+            }
         }
+        chiudiFileSystem();
         while (!m_inSospeso.isEmpty()) {
             const InSospeso f = m_inSospeso.takeFirst();
             if (std::rename(QFile::encodeName(f.provvisorio).constData(), QFile::encodeName(f.arrivo).constData()) != 0) {
                 m_inSospeso.prepend(f);
-                rifiuta(f.sorgente, motivoDiSistema());
+                rifiuta(f.sorgente, copiaFallita(f.sorgente, motivoDiSistema()));
             }
             m_cartelle.insert(QFileInfo(f.arrivo).path());
         }
         if (m_nomiSuDisco) {
             for (const QString &cartella : std::as_const(m_cartelle)) {
                 const QString motivo = sincronizza(cartella, O_RDONLY | O_DIRECTORY);
-                if (!motivo.isEmpty()) {
-                    m_inErrore = cartella;
-                    throw Errore(1000, QStringLiteral("Impossibile scrivere nella cartella %1: %2").arg(cartella, motivo));
-                }
+                if (!motivo.isEmpty())
+                    rifiuta(cartella, cartellaNonScritta(cartella, motivo));
             }
         }
         m_cartelle.clear();
@@ -213,7 +236,13 @@ private:
         QString provvisorio;
         QString arrivo;
         QString sorgente;
-        mode_t permessi;
+    };
+    // A folder open on each file system written to, from before its first file.
+    struct FileSystem
+    {
+        dev_t dispositivo;
+        int cartella;
+        QString nome;
     };
 
     static const QString &prefissoProvvisori()
@@ -222,19 +251,43 @@ private:
         return prefisso;
     }
 
+    void segnaFileSystem(int file, const QString &cartella, const QString &sorgente)
+    {
+        struct stat st {};
+        if (::fstat(file, &st) != 0)
+            throw copiaFallita(sorgente, motivoDiSistema());
+        for (const FileSystem &fs : std::as_const(m_fileSystem)) {
+            if (fs.dispositivo == st.st_dev)
+                return;
+        }
+        const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            throw copiaFallita(sorgente, motivoDiSistema());
+        m_fileSystem.append({st.st_dev, fd, cartella});
+    }
+
+    void chiudiFileSystem()
+    {
+        for (const FileSystem &fs : std::as_const(m_fileSystem))
+            ::close(fs.cartella);
+        m_fileSystem.clear();
+    }
+
     void scarta()
     {
         for (const InSospeso &f : std::as_const(m_inSospeso))
             QFile::remove(f.provvisorio);
         m_inSospeso.clear();
         m_cartelle.clear();
+        chiudiFileSystem();
     }
 
-    [[noreturn]] void rifiuta(const QString &sorgente, const QString &motivo)
+    // Ends the confirmation: what is not named yet is removed.
+    [[noreturn]] void rifiuta(const QString &inErrore, const Errore &errore)
     {
-        m_inErrore = sorgente;
+        m_inErrore = inErrore;
         scarta();
-        throw Errore(1000, QStringLiteral("Impossibile copiare il file %1: %2").arg(sorgente, motivo));
+        throw errore;
     }
 
     void segnala(const QString &file)
@@ -248,6 +301,7 @@ private:
     qint64 m_fatti = 0;
     bool m_nomiSuDisco;
     QList<InSospeso> m_inSospeso;
+    QList<FileSystem> m_fileSystem;
     // The folders whose entries changed.
     QSet<QString> m_cartelle;
     QString m_inErrore;

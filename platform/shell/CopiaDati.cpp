@@ -7,14 +7,14 @@
 
 #include <unistd.h>
 
-QString EsitoCopiaDati::Motivo() const
+namespace
 {
-    return QString::fromLocal8Bit(std::strerror(errore));
-}
+constexpr qint64 Blocco = 1 << 20;
 
-EsitoCopiaDati CopiaDati(int da, int a, const std::function<void(qint64 byte)> &dopoBlocco)
+// Copies through a buffer: the side that failed is known.
+EsitoCopiaDati perBlocchi(int da, int a, const std::function<void(qint64 byte)> &dopoBlocco)
 {
-    QByteArray blocco(1 << 20, Qt::Uninitialized);
+    QByteArray blocco(Blocco, Qt::Uninitialized);
     for (;;) {
         const ssize_t letti = ::read(da, blocco.data(), size_t(blocco.size()));
         if (letti < 0 && errno == EINTR)
@@ -33,5 +33,29 @@ EsitoCopiaDati CopiaDati(int da, int a, const std::function<void(qint64 byte)> &
         }
         if (dopoBlocco)
             dopoBlocco(letti);
+    }
+}
+} // namespace
+
+QString EsitoCopiaDati::Motivo() const
+{
+    return QString::fromLocal8Bit(std::strerror(errore));
+}
+
+EsitoCopiaDati CopiaDati(int da, int a, const std::function<void(qint64 byte)> &dopoBlocco)
+{
+    // The kernel copies without bringing the bytes here. Whatever stops it
+    // (not supported between these files, or a real failure) is left to the
+    // copy through a buffer from where it stopped, which says which side failed.
+    for (;;) {
+        const ssize_t n = ::copy_file_range(da, nullptr, a, nullptr, size_t(Blocco), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return perBlocchi(da, a, dopoBlocco);
+        if (n == 0)
+            return {};
+        if (dopoBlocco)
+            dopoBlocco(n);
     }
 }

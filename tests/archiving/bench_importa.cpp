@@ -1,6 +1,7 @@
 // Times the bulk import of a folder of small files into a new archive, side
 // by side with its limit: cp of the same files into an empty folder plus one
 // row per file inserted into Posta, each in its own synchronous commit.
+// Median of alternating rounds; fails past the goal.
 // Usage: bench_importa [folder] [files]   (the folder should be on disk, not tmpfs)
 
 #include "BancoSuDisco.h"
@@ -20,6 +21,7 @@
 namespace
 {
 constexpr double Obiettivo = 2.0;
+constexpr int Giri = 5;
 
 QString nomeFile(int i)
 {
@@ -80,7 +82,7 @@ double limite(const QString &lavoro, const QString &sorgenti, int files)
 
 int main(int argc, char **argv)
 {
-    return EseguiSuDisco(argc, argv, QStringLiteral("bench_importa"), QStringLiteral("file"), 10000,
+    return EseguiSuDisco(argc, argv, QStringLiteral("bench_importa"), QStringLiteral("file"), 1000,
                          [](const QString &cartella, int files, QTextStream &out) {
         const QDir base(cartella);
         const QString sorgenti = base.filePath(QStringLiteral("sorgenti"));
@@ -88,7 +90,7 @@ int main(int argc, char **argv)
         out << "Importazione di " << files << " file da 2 KB in " << base.path() << "\n";
         QList<double> tempiProgramma;
         QList<double> tempiLimite;
-        for (int giro = 0; giro < 3; ++giro) {
+        for (int giro = 0; giro < Giri; ++giro) {
             // Alternated, so a slow moment of the disk does not fall on one side only.
             for (int lato = 0; lato < 2; ++lato) {
                 const QString lavoro = base.filePath(QStringLiteral("giro%1-%2").arg(giro).arg(lato));
@@ -109,7 +111,8 @@ int main(int argc, char **argv)
         out << "ImportaCartella (mediana): " << qRound(p) << " ms\n"
             << "limite, cp + " << files << " commit di una riga (mediana): " << qRound(l) << " ms\n"
             << "rapporto: " << QString::number(rapporto, 'f', 2) << " (obiettivo " << Obiettivo << "x): "
-            << (rapporto <= Obiettivo ? "entro l'obiettivo" : "OLTRE l'obiettivo") << "\n";
+            << (rapporto <= Obiettivo ? "entro l'obiettivo" : "OLTRE l'obiettivo") << "\n"
+            << "rapporto peggiore: " << QString::number(rapporto, 'f', 2) << "\n";
         return rapporto <= Obiettivo ? 0 : 1;
     });
 }
