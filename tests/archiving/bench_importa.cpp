@@ -88,31 +88,12 @@ int main(int argc, char **argv)
         const QString sorgenti = base.filePath(QStringLiteral("sorgenti"));
         preparaSorgenti(sorgenti, files);
         out << "Importazione di " << files << " file da 2 KB in " << base.path() << "\n";
-        QList<double> tempiProgramma;
-        QList<double> tempiLimite;
-        for (int giro = 0; giro < Giri; ++giro) {
-            // Alternated, so a slow moment of the disk does not fall on one side only.
-            for (int lato = 0; lato < 2; ++lato) {
-                const QString lavoro = base.filePath(QStringLiteral("giro%1-%2").arg(giro).arg(lato));
-                QDir().mkpath(lavoro);
-                if ((giro + lato) % 2 == 0)
-                    tempiProgramma.append(programma(lavoro, sorgenti, files));
-                else
-                    tempiLimite.append(limite(lavoro, sorgenti, files));
-                QDir(lavoro).removeRecursively();
-            }
-            out << "giro " << giro + 1 << ": importazione " << qRound(tempiProgramma.constLast()) << " ms, limite "
-                << qRound(tempiLimite.constLast()) << " ms\n";
-            out.flush();
-        }
-        const double p = Mediana(tempiProgramma);
-        const double l = Mediana(tempiLimite);
-        const double rapporto = p / l;
-        out << "ImportaCartella (mediana): " << qRound(p) << " ms\n"
-            << "limite, cp + " << files << " commit di una riga (mediana): " << qRound(l) << " ms\n"
-            << "rapporto: " << QString::number(rapporto, 'f', 2) << " (obiettivo " << Obiettivo << "x): "
-            << (rapporto <= Obiettivo ? "entro l'obiettivo" : "OLTRE l'obiettivo") << "\n"
-            << "rapporto peggiore: " << QString::number(rapporto, 'f', 2) << "\n";
-        return rapporto <= Obiettivo ? 0 : 1;
+        return ConfrontaAlternati(
+            base.path(), Giri, Obiettivo,
+            {QStringLiteral("importazione"),
+             [&sorgenti, files](const QString &lavoro) { return programma(lavoro, sorgenti, files); }},
+            {QStringLiteral("limite, cp + %1 commit di una riga").arg(files),
+             [&sorgenti, files](const QString &lavoro) { return limite(lavoro, sorgenti, files); }},
+            out);
     });
 }

@@ -36,3 +36,32 @@ int EseguiSuDisco(int argc, char **argv, const QString &nome, const QString &cos
         return 2;
     }
 }
+
+int ConfrontaAlternati(const QString &base, int giri, double obiettivo, const LatoDelBanco &programma,
+                       const LatoDelBanco &limite, QTextStream &out)
+{
+    QList<double> tempi[2];
+    for (int giro = 0; giro < giri; ++giro) {
+        // Alternated, so a slow moment of the disk does not fall on one side only.
+        for (int turno = 0; turno < 2; ++turno) {
+            const int lato = (giro + turno) % 2;
+            const QString lavoro = QDir(base).filePath(QStringLiteral("giro%1-%2").arg(giro).arg(lato));
+            QDir().mkpath(lavoro);
+            tempi[lato].append((lato == 0 ? programma : limite).misura(lavoro));
+            QDir(lavoro).removeRecursively();
+        }
+        out << "giro " << giro + 1 << ": " << programma.nome << " " << qRound(tempi[0].constLast()) << " ms, "
+            << limite.nome << " " << qRound(tempi[1].constLast()) << " ms\n";
+        out.flush();
+    }
+    const double p = Mediana(tempi[0]);
+    const double l = Mediana(tempi[1]);
+    const double rapporto = p / l;
+    const QString testo = QString::number(rapporto, 'f', 2);
+    out << programma.nome << " (mediana): " << qRound(p) << " ms\n"
+        << limite.nome << " (mediana): " << qRound(l) << " ms\n"
+        << "rapporto: " << testo << " (obiettivo " << obiettivo << "x): "
+        << (rapporto <= obiettivo ? "entro l'obiettivo" : "OLTRE l'obiettivo") << "\n"
+        << "rapporto peggiore: " << testo << "\n";
+    return rapporto <= obiettivo ? 0 : 1;
+}

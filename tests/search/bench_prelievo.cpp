@@ -75,7 +75,6 @@ int contaFile(const QString &cartella)
 // The user's wait: the click on "Cerca" to the question that closes the copy.
 double programma(const QString &destinazione, int documenti)
 {
-    QDir().mkpath(destinazione);
     RegistratoreMessaggi messaggi;
     messaggi.risponde(Risposta::No);
     QElapsedTimer t;
@@ -112,7 +111,6 @@ void esegui(const QString &comando, const QStringList &argomenti)
 // cp of the same files, one sync of the destination's file system.
 double limite(const QString &destinazione, const QStringList &sorgenti)
 {
-    QDir().mkpath(destinazione);
     QElapsedTimer t;
     t.start();
     esegui(QStringLiteral("cp"), QStringList(sorgenti) << destinazione);
@@ -135,30 +133,11 @@ int main(int argc, char **argv)
         for (int i = 1; i <= documenti; ++i)
             sorgenti.append(QDir(Stato().CartellaDocumenti).filePath(nomeDocumento(i)));
         out << "Copia di " << documenti << " documenti (" << byte / 1024 / 1024 << " MB) in " << base.path() << "\n";
-        QList<double> tempiProgramma;
-        QList<double> tempiLimite;
-        for (int giro = 0; giro < Giri; ++giro) {
-            // Alternated, so a slow moment of the disk does not fall on one side only.
-            for (int lato = 0; lato < 2; ++lato) {
-                const QString destinazione = base.filePath(QStringLiteral("giro%1-%2").arg(giro).arg(lato));
-                if ((giro + lato) % 2 == 0)
-                    tempiProgramma.append(programma(destinazione, documenti));
-                else
-                    tempiLimite.append(limite(destinazione, sorgenti));
-                QDir(destinazione).removeRecursively();
-            }
-            out << "giro " << giro + 1 << ": copia " << qRound(tempiProgramma.constLast()) << " ms, cp + sync "
-                << qRound(tempiLimite.constLast()) << " ms\n";
-            out.flush();
-        }
-        const double p = Mediana(tempiProgramma);
-        const double l = Mediana(tempiLimite);
-        const double rapporto = p / l;
-        out << "copia dalla finestra, fino alla domanda finale (mediana): " << qRound(p) << " ms\n"
-            << "limite, cp + sync della cartella (mediana): " << qRound(l) << " ms\n"
-            << "rapporto: " << QString::number(rapporto, 'f', 2) << " (obiettivo " << Obiettivo << "x): "
-            << (rapporto <= Obiettivo ? "entro l'obiettivo" : "OLTRE l'obiettivo") << "\n"
-            << "rapporto peggiore: " << QString::number(rapporto, 'f', 2) << "\n";
-        return rapporto <= Obiettivo ? 0 : 1;
+        return ConfrontaAlternati(
+            base.path(), Giri, Obiettivo,
+            {QStringLiteral("copia dalla finestra fino alla domanda finale"),
+             [documenti](const QString &lavoro) { return programma(lavoro, documenti); }},
+            {QStringLiteral("cp + sync della cartella"), [&sorgenti](const QString &lavoro) { return limite(lavoro, sorgenti); }},
+            out);
     });
 }
