@@ -211,6 +211,10 @@ std::optional<EsitoArchiviazione> ArchiviaCartella(
                      QStringLiteral("Il nome %1 è riservato alle cartelle di lavoro del programma: dare un altro nome "
                                     "alla cartella da archiviare.")
                          .arg(cartella.NomeCartella));
+    if (NomeDiProtocolloFuturo(cartella.NomeCartella))
+        throw Errore(NomeDocumentoNonValido,
+                     QStringLiteral("Il nome %1 è riservato ai documenti protocollati: la cartella non è stata archiviata.")
+                         .arg(cartella.NomeCartella));
     if (cartella.CartellaDocumenti.isEmpty() || !QFileInfo(cartella.CartellaDocumenti).isDir())
         throw Errore(PercorsoNonTrovato, QStringLiteral("Impossibile trovare la cartella dei documenti %1.")
                                              .arg(QDir::toNativeSeparators(cartella.CartellaDocumenti)));
@@ -218,8 +222,9 @@ std::optional<EsitoArchiviazione> ArchiviaCartella(
     ControllaNomeCartella(connessione, cartella);
 
     CartellaDiCopia lavoro(cartella.CartellaDocumenti);
+    QStringList esclusi;
     try {
-        if (!CopiaCartella(cartella.Sorgente, lavoro.copia(), avanzamento))
+        if (!CopiaCartella(cartella.Sorgente, lavoro.copia(), avanzamento, &esclusi))
             throw Errore(CartellaNonSalvata, QStringLiteral("Impossibile salvare la cartella selezionata."));
     } catch (const CopiaInterrotta &) {
         return std::nullopt;
@@ -232,6 +237,7 @@ std::optional<EsitoArchiviazione> ArchiviaCartella(
     esito.IdContatto = VerificaContatto(connessione, cartella.Dati.IdContatto, cartella.Dati.DatiAnagrafica);
     esito.Protocollo = transazione.NuovoProtocollo();
     esito.Stampa = cartella.NomeCartella;
+    esito.Esclusi = esclusi;
     ColonnePosta colonne = ColonneArchiviazione(cartella.Dati, esito.IdContatto);
     colonne.append({QStringLiteral("Protocollo"), esito.Protocollo});
     colonne.append({QStringLiteral("Stampa"), esito.Stampa});

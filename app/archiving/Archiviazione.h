@@ -59,6 +59,7 @@ struct EsitoArchiviazione
     QString Stampa;     // the archive file name
     QString IdContatto; // the contact the row links to ("" when none)
     QStringList SorgentiNonEliminate; // filed, but still in their old place
+    QStringList Esclusi; // of a folder: links, pipes and devices left out, as paths inside it
 };
 
 // The refusal of the field checks a filing window makes after its own
@@ -112,7 +113,8 @@ bool TrovaCartellaArchiviata(Connessione &connessione, const QString &nome, cons
                              QString &protocollo, QString &dataArchivio);
 
 // Files a folder: copies it into a work folder of the archive first (no
-// lock held, avanzamento tells the progress), then in one transaction the
+// lock held, avanzamento tells the progress; links, pipes and devices are
+// left out and listed in Esclusi), then in one transaction the
 // duplicate check, the copy put in place, contact, protocol and row, commit.
 // Throws Errore after everything has been rolled back and the copy removed;
 // nullopt when avanzamento stopped the copy (nothing is left either).

@@ -8,13 +8,13 @@
 #include "ErroriArchiviazione.h"
 #include "Orologio.h"
 #include "Percorsi.h"
+#include "Protocollo.h"
 #include "RoutineComuni.h"
 #include "TransazioneArchiviazione.h"
 #include "VociDiLavoro.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <future>
 
@@ -32,9 +32,10 @@ bool NomeRifiutato(const QString &nome)
 
 // The next file is copied into the work folder and synced while this one's
 // transaction runs; "" when it was not copied (already recorded, a name
-// that is refused, a copy that failed).
+// that is refused, a copy that failed or was stopped by interrompi).
 std::future<QString> Prepara(Connessione &connessione, const ParametriImportazione &parametri,
-                             const CartellaDiCopia &lavoro, const QString &nome, qint64 indice)
+                             const CartellaDiCopia &lavoro, const QString &nome, qint64 indice,
+                             const std::atomic<bool> &interrompi)
 {
     QString protocollo;
     QString data;
@@ -44,10 +45,13 @@ std::future<QString> Prepara(Connessione &connessione, const ParametriImportazio
         return nessuna.get_future();
     }
     return std::async(std::launch::async, [sorgente = UnisciPercorso(parametri.Cartella, nome),
-                                           copia = UnisciPercorso(lavoro.copia(), QString::number(indice))] {
+                                           copia = UnisciPercorso(lavoro.copia(), QString::number(indice)), &interrompi] {
+        // A stop is not kept waiting for a long copy that would be thrown away.
         try {
-            CopiaFile(sorgente, copia);
+            CopiaFile(sorgente, copia, [&interrompi](qint64, qint64, const QString &) { return !interrompi; });
         } catch (const Errore &) {
+            return QString();
+        } catch (const CopiaInterrotta &) {
             return QString();
         }
         return copia;
@@ -78,17 +82,6 @@ EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &pa
     return EsitoFile::Archiviato;
 }
 } // namespace
-
-bool NomeDiProtocolloFuturo(const QString &nome)
-{
-    static const QRegularExpression forma(QStringLiteral("^[0-9]+_([0-9]+)\\."));
-    const QRegularExpressionMatch m = forma.match(nome);
-    if (!m.hasMatch())
-        return false;
-    bool ok = false;
-    const qint64 anno = m.captured(1).toLongLong(&ok);
-    return !ok || anno >= Oggi().year();
-}
 
 bool TrovaFileArchiviato(Connessione &connessione, const QString &nome, QString &protocollo, QString &dataArchivio)
 {
@@ -140,7 +133,7 @@ EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const 
         // Declared after the work folder: a copy still running is awaited before the folder goes.
         std::future<QString> prossima;
         if (totale > 0)
-            prossima = Prepara(connessione, parametri, lavoro, nomi.at(0), 0);
+            prossima = Prepara(connessione, parametri, lavoro, nomi.at(0), 0, interrompi);
         for (qint64 fatti = 0; fatti < totale; ++fatti) {
             if (interrompi) {
                 esito.Interrotta = true;
@@ -151,7 +144,7 @@ EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const 
                 avanzamento(fatti, totale, nome);
             const QString copia = prossima.get();
             if (fatti + 1 < totale)
-                prossima = Prepara(connessione, parametri, lavoro, nomi.at(fatti + 1), fatti + 1);
+                prossima = Prepara(connessione, parametri, lavoro, nomi.at(fatti + 1), fatti + 1, interrompi);
             elenco.Riga(UnisciPercorso(parametri.Cartella, nome));
             QString protocollo;
             QString data;

@@ -36,7 +36,3 @@ EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const 
 // A row with this Stampa, whatever its Percorso. On True, protocollo and
 // dataArchivio ("dd/mm/yyyy"), "" where the row has none.
 bool TrovaFileArchiviato(Connessione &connessione, const QString &nome, QString &protocollo, QString &dataArchivio);
-
-// A name a filing could give to a protocol still to come ("12_2031.pdf"):
-// a file imported under it would block that filing.
-bool NomeDiProtocolloFuturo(const QString &nome);

@@ -5,6 +5,7 @@
 #include "Orologio.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <limits>
@@ -76,4 +77,15 @@ QString NomeFileArchivio(const QString &protocollo, const QString &nomeSorgente)
     const int punto = nome.lastIndexOf(QLatin1Char('.'));
     const QString estensione = punto < 0 ? QString() : nome.mid(punto + 1);
     return QString(protocollo).replace(QLatin1Char('/'), QLatin1Char('_')) + QLatin1Char('.') + estensione;
+}
+
+bool NomeDiProtocolloFuturo(const QString &nome)
+{
+    static const QRegularExpression forma(QStringLiteral("^[0-9]+_([0-9]+)\\."));
+    const QRegularExpressionMatch m = forma.match(nome);
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    const qint64 anno = m.captured(1).toLongLong(&ok);
+    return !ok || anno >= Oggi().year();
 }

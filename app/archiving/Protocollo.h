@@ -38,3 +38,8 @@ QString NuovoProtocollo(Connessione &connessione);
 
 // "12/2006" and "fattura.2006.PDF" give "12_2006.PDF".
 QString NomeFileArchivio(const QString &protocollo, const QString &nomeSorgente);
+
+// A name a filing could give to a protocol still to come ("12_2031.pdf",
+// this year or a later one): a file or folder filed under it would block
+// that filing.
+bool NomeDiProtocolloFuturo(const QString &nome);

@@ -21,6 +21,27 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+namespace
+{
+// What the filing left out, named after its success: the first few paths and how many.
+QString TestoEsclusi(const QStringList &esclusi)
+{
+    constexpr int Nominati = 5;
+    if (esclusi.isEmpty())
+        return QString();
+    QString testo = esclusi.size() == 1
+                        ? QStringLiteral("\r\nNon è stato archiviato 1 elemento che non è un file né una cartella "
+                                         "(collegamento, pipe o dispositivo): ")
+                        : QStringLiteral("\r\nNon sono stati archiviati %1 elementi che non sono file né cartelle "
+                                         "(collegamenti, pipe o dispositivi): ")
+                              .arg(esclusi.size());
+    testo += esclusi.mid(0, Nominati).join(QStringLiteral(", "));
+    if (esclusi.size() > Nominati)
+        testo += QStringLiteral(" e altri %1").arg(esclusi.size() - Nominati);
+    return testo + QLatin1Char('.');
+}
+} // namespace
+
 frmArchiviaCartella::frmArchiviaCartella(QWidget *parent)
     : FinestraArchiviazione(QStringLiteral("frmArchiviaCartella"), QStringLiteral("Archivia intera Cartella"),
                             QStringLiteral("  Archiviazione Cartella"), parent)
@@ -135,7 +156,7 @@ void frmArchiviaCartella::Archivia()
     IdContatto = esito->IdContatto;
     lblProtocollo->setText(esito->Protocollo);
     MostraMessaggio(QStringLiteral("Cartella documenti archiviata correttamente, Protocollo: ") + esito->Protocollo
-                        + QStringLiteral(". "),
+                        + QStringLiteral(". ") + TestoEsclusi(esito->Esclusi),
                     Icona::Informazione);
     if (guardia)
         PulisciCampi();

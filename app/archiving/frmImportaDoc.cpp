@@ -89,7 +89,8 @@ frmImportaDoc::~frmImportaDoc()
 {
     // Deleted without being closed (its parent went): the import stops and
     // no longer reports to this window.
-    m_interrompi = true;
+    if (InCorso())
+        Interrompi();
     m_osservatore.disconnect(this);
     m_osservatore.waitForFinished();
 }
@@ -153,6 +154,8 @@ void frmImportaDoc::Importa()
 
 void frmImportaDoc::Interrompi()
 {
+    if (m_interrompi)
+        return;
     m_interrompi = true;
     cmdInterrompi->setEnabled(false);
     lblAvanzamento->setText(lblAvanzamento->text() + QStringLiteral(" - interruzione in corso..."));
@@ -194,7 +197,7 @@ void frmImportaDoc::closeEvent(QCloseEvent *evento)
 {
     if (InCorso()) {
         // The file in hand is finished and the list closed before the window goes.
-        m_interrompi = true;
+        Interrompi();
         m_osservatore.waitForFinished();
         Concludi();
     }

@@ -66,15 +66,20 @@ void rifiuta(const QString &testo)
 
 const QDir::Filters TutteLeVoci = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
 
+// A link would bring in what lies outside the folder, and reading a pipe or
+// a device would never end: the copies take plain files and folders only.
+bool DaCopiare(const QFileInfo &voce)
+{
+    return !voce.isSymLink() && (voce.isFile() || voce.isDir());
+}
+
 // The bytes a copy will write, so that its progress has a total.
 qint64 Dimensione(const QString &cartella)
 {
     qint64 totale = 0;
     for (const QFileInfo &voce : QDir(cartella).entryInfoList(TutteLeVoci)) {
-        if (voce.isDir())
-            totale += voce.isSymLink() ? 0 : Dimensione(voce.absoluteFilePath());
-        else
-            totale += voce.size();
+        if (DaCopiare(voce))
+            totale += voce.isDir() ? Dimensione(voce.absoluteFilePath()) : voce.size();
     }
     return totale;
 }
@@ -82,6 +87,24 @@ qint64 Dimensione(const QString &cartella)
 QString motivoDiSistema()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Opens what was listed as a file only if it still is one: an entry
+// replaced by a link or a pipe since is not followed.
+void ApriFileDaCopiare(QFile &file, const QString &nome)
+{
+    const int fd = ::open(QFile::encodeName(nome).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP)
+        throw Errore(1000, QStringLiteral("Impossibile copiare %1: è un collegamento").arg(nome));
+    if (fd < 0)
+        throw Errore(1000, QStringLiteral("Impossibile leggere il file %1: %2").arg(nome, motivoDiSistema()));
+    struct stat dati {};
+    if (::fstat(fd, &dati) != 0 || !S_ISREG(dati.st_mode)) {
+        ::close(fd);
+        throw Errore(1000, QStringLiteral("Impossibile copiare %1: non è un file").arg(nome));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        throw Errore(1000, QStringLiteral("Impossibile leggere il file %1: %2").arg(nome, file.errorString()));
 }
 
 // The user is told the source: the copy may be a hidden work file.
@@ -125,22 +148,24 @@ public:
     Copia(const Copia &) = delete;
     Copia &operator=(const Copia &) = delete;
 
-    // Copies the tree; symbolic links to folders are not followed, on either side.
-    void albero(const QString &sorgente, const QString &destinazione)
+    // Copies the tree; no symbolic link is followed, on either side. What is
+    // not a plain file or folder is left out and named in esclusi() by its
+    // path inside the tree; relativo is sorgente's ("" or ending in "/").
+    void albero(const QString &sorgente, const QString &destinazione, const QString &relativo = QString())
     {
         if (QFileInfo(destinazione).isSymLink())
             throw Errore(1000, QStringLiteral("Impossibile copiare nella cartella %1: è un collegamento").arg(destinazione));
         if (!QDir().mkpath(destinazione))
             throw Errore(1000, QStringLiteral("Impossibile creare la cartella %1").arg(destinazione));
         m_cartelle.insert(QFileInfo(destinazione).path());
-        for (const QFileInfo &voce : QDir(sorgente).entryInfoList(TutteLeVoci)) {
+        for (const QFileInfo &voce : QDir(sorgente).entryInfoList(TutteLeVoci, QDir::Name)) {
             const QString arrivo = UnisciPercorso(destinazione, voce.fileName());
-            if (voce.isDir()) {
-                if (!voce.isSymLink())
-                    albero(voce.absoluteFilePath(), arrivo);
-                continue;
-            }
-            file(voce, arrivo);
+            if (!DaCopiare(voce))
+                m_esclusi.append(relativo + voce.fileName());
+            else if (voce.isDir())
+                albero(voce.absoluteFilePath(), arrivo, relativo + voce.fileName() + QLatin1Char('/'));
+            else
+                file(voce, arrivo);
         }
     }
 
@@ -151,12 +176,8 @@ public:
     {
         const QString nome = voce.absoluteFilePath();
         segnala(nome);
-        // Reading a pipe or a device would never end.
-        if (!voce.isFile())
-            throw Errore(1000, QStringLiteral("Impossibile copiare %1: non è un file").arg(nome));
-        QFile sorgente(nome);
-        if (!sorgente.open(QIODevice::ReadOnly))
-            throw Errore(1000, QStringLiteral("Impossibile leggere il file %1: %2").arg(nome, sorgente.errorString()));
+        QFile sorgente;
+        ApriFileDaCopiare(sorgente, nome);
         const QString cartella = QFileInfo(arrivo).path();
         QFile copia(FileProvvisorio::NomeTemporaneo(cartella, prefissoProvvisori()));
         if (!copia.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -229,6 +250,7 @@ public:
 
     // What conferma() could not put in place: a file's source or a folder.
     const QString &inErrore() const { return m_inErrore; }
+    const QStringList &esclusi() const { return m_esclusi; }
 
 private:
     struct InSospeso
@@ -305,10 +327,12 @@ private:
     // The folders whose entries changed.
     QSet<QString> m_cartelle;
     QString m_inErrore;
+    QStringList m_esclusi;
 };
 } // namespace
 
-bool CopiaCartella(const QString &cartella, const QString &destinazione, const AvanzamentoCopia &avanzamento)
+bool CopiaCartella(const QString &cartella, const QString &destinazione, const AvanzamentoCopia &avanzamento,
+                   QStringList *esclusi)
 {
     const QString documenti = Stato().CartellaDocumenti;
     const QFileInfo fi(QDir::cleanPath(cartella));
@@ -327,13 +351,16 @@ bool CopiaCartella(const QString &cartella, const QString &destinazione, const A
     Copia copia(avanzamento, avanzamento ? Dimensione(fi.absoluteFilePath()) : 0);
     copia.albero(fi.absoluteFilePath(), destinazione);
     copia.conferma();
+    if (esclusi)
+        *esclusi = copia.esclusi();
     return true;
 }
 
-void CopiaFile(const QString &origine, const QString &arrivo)
+void CopiaFile(const QString &origine, const QString &arrivo, const AvanzamentoCopia &avanzamento)
 {
-    Copia copia({}, 0);
-    copia.file(QFileInfo(origine), arrivo);
+    const QFileInfo voce(origine);
+    Copia copia(avanzamento, avanzamento ? voce.size() : 0);
+    copia.file(voce, arrivo);
     copia.conferma();
 }
 
@@ -354,6 +381,10 @@ void GruppoDiCopie::Aggiungi(const QString &origine, const QString &arrivo)
     const QFileInfo voce(origine);
     if (voce.isDir() && !voce.isSymLink())
         m_dati->copia.albero(origine, arrivo);
+    else if (voce.isSymLink() && voce.exists())
+        // A file named by the caller is taken through a link (one moved and
+        // linked by hand); inside a tree no link is followed.
+        m_dati->copia.file(QFileInfo(voce.canonicalFilePath()), arrivo);
     else
         m_dati->copia.file(voce, arrivo);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -22,11 +23,13 @@ struct CopiaInterrotta
 };
 
 // Copies a folder with its contents into destinazione (created when
-// missing), replacing files of the same name; links to folders are not
-// followed. False, after telling the user, when the folder is gone, lies in
-// the document folder or holds the destination; throws Errore when the copy
-// fails part way.
-bool CopiaCartella(const QString &cartella, const QString &destinazione, const AvanzamentoCopia &avanzamento = {});
+// missing), replacing files of the same name. Symbolic links, pipes,
+// sockets and devices are left out, their paths inside the folder put in
+// esclusi when given. False, after telling the user, when the folder is
+// gone, lies in the document folder or holds the destination; throws Errore
+// when the copy fails part way.
+bool CopiaCartella(const QString &cartella, const QString &destinazione, const AvanzamentoCopia &avanzamento = {},
+                   QStringList *esclusi = nullptr);
 
 // Name start of the temporary files of the copies here: with the host and the
 // process (FileProvvisorio::PrefissoDiProcesso), as they are written into
@@ -35,10 +38,12 @@ inline constexpr char PrefissoCopiaTemporanea[] = ".dossarin-cartella-";
 
 // Copies one file under a temporary name beside its destination, syncs it and
 // then renames it: a file being replaced keeps its old content until the new
-// one is whole. Throws Errore 1000 when the copy fails.
-void CopiaFile(const QString &origine, const QString &arrivo);
+// one is whole. A link or anything but a plain file is not copied. Throws
+// Errore 1000 when the copy fails; CopiaInterrotta when avanzamento, asked
+// between blocks, stops it. Either way nothing is left at arrivo.
+void CopiaFile(const QString &origine, const QString &arrivo, const AvanzamentoCopia &avanzamento = {});
 
-// Copies files and folder trees (links to folders are not followed) as
+// Copies files and folder trees (leaving out what CopiaCartella leaves out) as
 // CopiaFile does, but puts them on disk together: each file is written under
 // a temporary name, and Conferma syncs them all, gives each its name and syncs
 // the names, so once it returns the copies outlive a crash. A large group is

@@ -18,6 +18,11 @@
 #include <optional>
 #include <thread>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace
 {
 QString sorgenteAlbero(const BancoArchiviazione &banco, const QString &nome)
@@ -37,10 +42,11 @@ CartellaDaArchiviare cartella(const BancoArchiviazione &banco, const QString &so
     return c;
 }
 
-qint64 numeroErrore(Connessione &c, const CartellaDaArchiviare &d, QString *descrizione = nullptr)
+qint64 numeroErrore(Connessione &c, const CartellaDaArchiviare &d, QString *descrizione = nullptr,
+                    const std::function<bool(qint64, qint64, const QString &)> &avanzamento = {})
 {
     try {
-        ArchiviaCartella(c, d);
+        ArchiviaCartella(c, d, avanzamento);
     } catch (const Errore &e) {
         if (descrizione)
             *descrizione = e.Descrizione();
@@ -101,6 +107,12 @@ private slots:
                                            << "Impossibile salvare la cartella selezionata.";
         QTest::newRow("radice") << "radice" << ErroriArchiviazione::CartellaNonSalvata
                                 << "Impossibile salvare la cartella selezionata.";
+        // An archive file's name of this year or a later one: the count would stop there.
+        for (const char *nome : {"2_2006.pdf", "1_2031."})
+            QTest::newRow(qPrintable(QStringLiteral("nome %1").arg(QLatin1String(nome))))
+                << QString::fromLatin1(nome) << ErroriArchiviazione::NomeDocumentoNonValido
+                << QStringLiteral("Il nome %1 è riservato ai documenti protocollati: la cartella non è stata archiviata.")
+                       .arg(QLatin1String(nome));
         for (const char *nome : {"a/b", "a\\b", "..", "."})
             QTest::newRow(qPrintable(QStringLiteral("nome %1").arg(QLatin1String(nome))))
                 << QString::fromLatin1(nome) << ErroriArchiviazione::NomeDocumentoNonValido << QString();
@@ -165,7 +177,9 @@ private slots:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<qint64>("numero");
-        QTest::newRow("file illeggibile a metà copia") << "illeggibile" << qint64(ErroriArchiviazione::CartellaNonSalvata);
+        // Listed as a file, then gone or made a link before its copy.
+        QTest::newRow("file sparito dopo l'elenco") << "sparito" << qint64(ErroriArchiviazione::CartellaNonSalvata);
+        QTest::newRow("file sostituito da un collegamento") << "collegato" << qint64(ErroriArchiviazione::CartellaNonSalvata);
         QTest::newRow("disco pieno") << "pieno" << qint64(ErroriArchiviazione::CartellaNonSalvata);
         QTest::newRow("riga rifiutata da un trigger") << "trigger" << ErroreVincolo;
         QTest::newRow("contatore al massimo") << "massimo" << qint64(6);
@@ -188,9 +202,21 @@ private slots:
                 ScriviFile(banco.archivio() + QStringLiteral("/Contratti/2006"), "un file dove va una cartella");
             }
             std::optional<LimiteDimensioneFile> limite;
-            if (caso == QLatin1String("illeggibile"))
-                QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), sorgente + QStringLiteral("/2006/memoria")));
-            else if (caso == QLatin1String("pieno"))
+            // The outside file has the same bytes: only following the link would copy them.
+            const QString dati = sorgente + QStringLiteral("/2006/marzo/dati.bin");
+            const QByteArray contenuto = LeggiFile(dati);
+            const QString fuori = QFileInfo(sorgente).path() + QStringLiteral("/fuori.bin");
+            ScriviFile(fuori, contenuto);
+            auto sostituisci = [&](qint64, qint64, const QString &file) {
+                const bool sostituito = caso == QLatin1String("sparito") || caso == QLatin1String("collegato");
+                if (sostituito && file == dati && QFileInfo(dati).isFile() && !QFileInfo(dati).isSymLink()) {
+                    QFile::remove(dati);
+                    if (caso == QLatin1String("collegato"))
+                        QFile::link(fuori, dati);
+                }
+                return true;
+            };
+            if (caso == QLatin1String("pieno"))
                 ScriviFile(sorgente + QStringLiteral("/grande.bin"), QByteArray(2 << 20, 'g'));
             else if (caso == QLatin1String("trigger"))
                 banco.esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON Posta "
@@ -211,13 +237,15 @@ private slots:
                 if (caso == QLatin1String("pieno"))
                     limite.emplace((1 << 20) + 1000); // ends mid-block: a short write
                 QString descrizione;
-                QCOMPARE(numeroErrore(c, d, &descrizione), numero);
+                QCOMPARE(numeroErrore(c, d, &descrizione, sostituisci), numero);
                 limite.reset();
                 // The user reads which file and why, not "Unknown error" about a hidden work file.
                 if (caso == QLatin1String("pieno"))
                     QCOMPARE(descrizione, QStringLiteral("Impossibile copiare il file %1/grande.bin: %2")
                                               .arg(sorgente, QString::fromLocal8Bit(std::strerror(EFBIG))));
             }
+            QFile::remove(dati);
+            ScriviFile(dati, contenuto);
             QVERIFY(!c.InTransazione());
             altra.reset();
             QCOMPARE(banco.contatore(), contatore);
@@ -226,6 +254,37 @@ private slots:
             QCOMPARE(Albero(banco.archivio()), primaArchivio);
             QCOMPARE(Albero(sorgente), primaSorgente);
         }
+    }
+
+    // Links (to a file outside, to a folder, dangling), pipes and sockets are
+    // left out and named; the outside file never reaches the archive.
+    void vociCheNonSonoFileLasciateFuori()
+    {
+        BancoArchiviazione banco;
+        const QString sorgente = sorgenteAlbero(banco, QStringLiteral("Contratti"));
+        const auto prima = Albero(sorgente);
+        const QString fuori = QFileInfo(sorgente).path() + QStringLiteral("/fuori");
+        ScriviFile(fuori + QStringLiteral("/segreto.txt"), "di un altro");
+        QVERIFY(QFile::link(fuori + QStringLiteral("/segreto.txt"), sorgente + QStringLiteral("/segreto.txt")));
+        QVERIFY(QFile::link(fuori, sorgente + QStringLiteral("/2006/altrove")));
+        QVERIFY(QFile::link(sorgente + QStringLiteral("/manca"), sorgente + QStringLiteral("/interrotto")));
+        QCOMPARE(::mkfifo(QFile::encodeName(sorgente + QStringLiteral("/2006/marzo/coda")).constData(), 0600), 0);
+        const int presa = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un indirizzo{};
+        indirizzo.sun_family = AF_UNIX;
+        const QByteArray percorsoPresa = QFile::encodeName(sorgente + QStringLiteral("/presa"));
+        QVERIFY(percorsoPresa.size() < int(sizeof indirizzo.sun_path));
+        std::memcpy(indirizzo.sun_path, percorsoPresa.constData(), percorsoPresa.size());
+        QCOMPARE(::bind(presa, reinterpret_cast<const sockaddr *>(&indirizzo), sizeof indirizzo), 0);
+        ::close(presa);
+
+        Connessione c(banco.stringa());
+        const auto esito = ArchiviaCartella(c, cartella(banco, sorgente));
+        QVERIFY(esito);
+        QCOMPARE(esito->Esclusi, (QStringList{"2006/altrove", "2006/marzo/coda", "interrotto", "presa", "segreto.txt"}));
+        QCOMPARE(Albero(banco.archivio() + QStringLiteral("/Contratti")), prima);
+        QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("Contratti")});
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
     }
 
     // What a killed attempt left under the name is merged into as a copy of old.

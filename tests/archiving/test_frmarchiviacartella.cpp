@@ -98,6 +98,37 @@ private slots:
                  QStringLiteral("Fatture"));
     }
 
+    // What is not a file or folder is left out and named after the success:
+    // the first five, and how many more.
+    void vociLasciateFuoriNelMessaggio_data()
+    {
+        QTest::addColumn<int>("collegamenti");
+        QTest::addColumn<QString>("aggiunta");
+        QTest::newRow("una") << 1
+                             << "\r\nNon è stato archiviato 1 elemento che non è un file né una cartella "
+                                "(collegamento, pipe o dispositivo): c1.";
+        QTest::newRow("sette") << 7
+                               << "\r\nNon sono stati archiviati 7 elementi che non sono file né cartelle "
+                                  "(collegamenti, pipe o dispositivi): c1, c2, c3, c4, c5 e altri 2.";
+    }
+
+    void vociLasciateFuoriNelMessaggio()
+    {
+        QFETCH(int, collegamenti);
+        QFETCH(QString, aggiunta);
+        const QString sorgente = cartellaDiProva(QStringLiteral("Contratti"));
+        const auto prima = Albero(sorgente);
+        for (int i = 1; i <= collegamenti; ++i)
+            QVERIFY(QFile::link(sorgente + QStringLiteral("/contratto.pdf"), sorgente + QStringLiteral("/c%1").arg(i)));
+        scegli(sorgente);
+        c("txtTipoDoc")->setText(QStringLiteral("Contratto"));
+        clic("cmdArchivia");
+        QCOMPARE(m_messaggi->testi(),
+                 QStringList{QStringLiteral("Cartella documenti archiviata correttamente, Protocollo: 1/2006. ") + aggiunta});
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Informazione);
+        QCOMPARE(Albero(m_banco->archivio() + QStringLiteral("/Contratti")), prima);
+    }
+
     // Each refusal: its message, nothing written, the window's contact and label untouched.
     void rifiuti_data()
     {

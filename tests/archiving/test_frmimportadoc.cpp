@@ -1,4 +1,5 @@
 #include "ComandoFinto.h"
+#include "Connessione.h"
 #include "FileDiProva.h"
 #include "GuidaContestuale.h"
 #include "ProvaFinestra.h"
@@ -17,10 +18,36 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace
 {
+// Runs azione, once, when the object gets an event of that type.
+class AlloEvento : public QObject
+{
+public:
+    AlloEvento(QObject *oggetto, QEvent::Type tipo, std::function<void()> azione)
+        : m_tipo(tipo)
+        , m_azione(std::move(azione))
+    {
+        oggetto->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == m_tipo && m_azione)
+            std::exchange(m_azione, {})();
+        return false;
+    }
+
+private:
+    QEvent::Type m_tipo;
+    std::function<void()> m_azione;
+};
+
 const QString Domanda = QStringLiteral("La presente procedura importerà i file\r\npresenti nella cartella indicata. \r\n"
                                        "I files contenuti nelle eventuali sottocartelle,\r\nnon verranno importati.");
 }
@@ -30,6 +57,7 @@ class TestFrmImportaDoc : public QObject, ProvaFinestra<frmImportaDoc>
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_cartella;
+    std::unique_ptr<AlloEvento> m_sblocca;
 
     void file(int quanti)
     {
@@ -46,6 +74,18 @@ class TestFrmImportaDoc : public QObject, ProvaFinestra<frmImportaDoc>
         QCOMPARE(scegliDa("cmdPercorsoCartella", cartella),
                  QStringLiteral("Seleziona il percorso della cartella che contiene i documenti da importare:"));
         QCOMPARE(c("txtPercorsoCartella")->text(), cartella);
+    }
+
+    // Starts the import while another station holds the write lock, so the
+    // first file waits for it; the lock goes when the stop is asked (the
+    // button greys out then), so that file, and no other, is filed.
+    void bloccaFinoAllInterruzione(Connessione &altra, int file)
+    {
+        altra.IniziaTransazione();
+        clic("cmdImporta");
+        QTRY_COMPARE(c<QLabel>("lblAvanzamento")->text(), QStringLiteral("File elaborati: 0 di %1").arg(file));
+        m_sblocca = std::make_unique<AlloEvento>(c<QPushButton>("cmdInterrompi"), QEvent::EnabledChange,
+                                                 [&altra] { altra.AnnullaTransazione(); });
     }
 
     QString elenco() const { return UnisciPercorso(Stato().CartellaProgramma, QStringLiteral("ElencoFileImp.txt")); }
@@ -66,6 +106,7 @@ private slots:
     void cleanup()
     {
         chiudi();
+        m_sblocca.reset();
         m_cartella.reset();
     }
 
@@ -140,40 +181,38 @@ private slots:
     {
         QFETCH(QString, come);
         ComandoFinto apri(QStringLiteral("xdg-open"));
-        file(300);
+        file(3);
         scegliCartella();
-        clic("cmdImporta");
-        QTRY_VERIFY(c<QLabel>("lblAvanzamento")->text().startsWith(QStringLiteral("File elaborati: ")));
-        QTRY_VERIFY(righe().toInt() >= 2);
+        Connessione altra(m_banco->stringa());
+        bloccaFinoAllInterruzione(altra, 3);
         if (come == QLatin1String("chiusura"))
             m_finestra->close();
         else
             clic(qPrintable(come));
         QTRY_VERIFY(!m_finestra);
-        const int archiviati = righe().toInt();
-        QVERIFY2(archiviati < 300, qPrintable(righe()));
+        QCOMPARE(righe(), QStringLiteral("1"));
         QCOMPARE(m_messaggi->testi(), (QStringList{Domanda, QStringLiteral("Procedura interrotta dall'utente.")}));
         QTRY_COMPARE(apri.chiamate().size(), 1);
         const QByteArray testo = LeggiFile(elenco());
-        QVERIFY(testo.endsWith(QStringLiteral("\r\nArchiviati n.%1 nuovi files.\r\n").arg(archiviati).toUtf8()));
-        QCOMPARE(testo.count(".pdf\r\n"), archiviati);
-        QCOMPARE(m_banco->fileArchivio().size(), archiviati);
+        QVERIFY(testo.endsWith("\r\nArchiviati n.1 nuovi files.\r\n"));
+        QCOMPARE(testo.count(".pdf\r\n"), 1);
+        QCOMPARE(m_banco->fileArchivio(), QStringList{QStringLiteral("doc001.pdf")});
     }
 
-    // The main window goes with the import running: the import stops and
-    // nothing reports to the deleted window.
+    // The main window goes with the import running: the import stops, the
+    // window is gone only once it has, and nothing reports to it.
     void finestraEliminataDuranteLImportazione()
     {
-        file(100);
+        file(3);
         scegliCartella();
-        clic("cmdImporta");
-        QTRY_VERIFY(righe().toInt() >= 1);
+        Connessione altra(m_banco->stringa());
+        bloccaFinoAllInterruzione(altra, 3);
         delete m_finestra;
-        const QString dopo = righe();
-        QTest::qWait(200);
-        QCOMPARE(righe(), dopo);
-        QVERIFY(dopo.toInt() < 100);
-        QVERIFY(LeggiFile(elenco()).endsWith(QStringLiteral("\r\nArchiviati n.%1 nuovi files.\r\n").arg(dopo).toUtf8()));
+        QCOMPARE(righe(), QStringLiteral("1"));
+        QVERIFY(LeggiFile(elenco()).endsWith("\r\nArchiviati n.1 nuovi files.\r\n"));
+        // The copy of the next file and the work folder are gone too.
+        QCOMPARE(m_banco->fileArchivio(), QStringList{QStringLiteral("doc001.pdf")});
+        QCOMPARE(m_messaggi->testi(), QStringList{Domanda});
     }
 };
 

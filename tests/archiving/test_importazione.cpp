@@ -13,7 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -43,12 +47,16 @@ public:
         return percorso;
     }
 
-    EsitoImportazione esegui(qint64 fermaDopo = -1)
+    // fermaDopo: the stop is asked when that file is in hand; durante is
+    // called as each file comes in hand, before the next one is copied.
+    EsitoImportazione esegui(qint64 fermaDopo = -1, const std::function<void(qint64 fatti)> &durante = {})
     {
         std::atomic<bool> interrompi = false;
         return ImportaCartella(parametri, interrompi, [&](qint64 fatti, qint64, const QString &) {
             if (fatti == fermaDopo)
                 interrompi = true;
+            if (durante)
+                durante(fatti);
         });
     }
 
@@ -129,7 +137,9 @@ private slots:
         QTest::newRow("riga con un percorso") << "percorso" << "m.pdf" << QStringList{gia.arg("m.pdf", "9/2005", "03/04/2005")} << false;
         QTest::newRow("riga senza protocollo") << "senzaProtocollo" << "m.pdf" << QStringList{gia.arg("m.pdf", "", "")} << false;
         QTest::newRow("apostrofo") << "" << "l'offerta.pdf" << QStringList{} << true;
-        QTest::newRow("file illeggibile") << "illeggibile" << "m.pdf" << QStringList{problemi.arg("m.pdf")} << false;
+        QTest::newRow("collegamento a un file fuori") << "collegamento" << "m.pdf" << QStringList{problemi.arg("m.pdf")} << false;
+        QTest::newRow("file diventato un collegamento dopo l'elenco") << "sostituito" << "m.pdf"
+                                                                      << QStringList{problemi.arg("m.pdf")} << false;
         QTest::newRow("nome di un protocollo futuro") << "" << "7_2006.pdf" << QStringList{problemi.arg("7_2006.pdf")} << false;
         QTest::newRow("nome di un protocollo passato") << "" << "7_2005.pdf" << QStringList{} << true;
         QTest::newRow("barra rovescia nel nome") << "" << "a\\b.pdf" << QStringList{problemi.arg("a\\b.pdf")} << false;
@@ -155,15 +165,23 @@ private slots:
                                         "VALUES ('m.pdf', '/altrove', '9/2005', '2005-04-03')"));
         else if (caso == QLatin1String("senzaProtocollo"))
             banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa) VALUES ('m.pdf')"));
-        if (caso == QLatin1String("illeggibile"))
-            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), percorso));
+        const QString fuori = imp.cartella.filePath(QStringLiteral("sotto/fuori.pdf"));
+        ScriviFile(fuori, "di un altro");
+        if (caso == QLatin1String("collegamento"))
+            QVERIFY(QFile::link(fuori, percorso));
         else if (caso == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(percorso).constData(), 0600), 0);
         else
             imp.file(nome, "contenuto");
         const QString righePrima = banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta"));
 
-        const EsitoImportazione esito = imp.esegui();
+        // m.pdf comes second: it is copied while 0.pdf is in hand.
+        const EsitoImportazione esito = imp.esegui(-1, [&](qint64 fatti) {
+            if (caso == QLatin1String("sostituito") && fatti == 0) {
+                QFile::remove(percorso);
+                QFile::link(fuori, percorso);
+            }
+        });
         const QString c = imp.cartella.path();
         // In name order, as the folder lists them.
         QMap<QString, QStringList> voci{{QStringLiteral("0.pdf"), {}}, {QStringLiteral("z.pdf"), {}}};
@@ -191,8 +209,19 @@ private slots:
         Importazione imp(banco);
         for (const char *nome : {"1.pdf", "2.pdf", "3.pdf", "4.pdf", "5.pdf"})
             imp.file(QString::fromLatin1(nome));
+        // The files after the stop are not even opened: a long copy would hold it up.
+        const int osservatore = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(osservatore >= 0);
+        for (const char *nome : {"4.pdf", "5.pdf"}) {
+            const QByteArray percorso = QFile::encodeName(imp.cartella.filePath(QString::fromLatin1(nome)));
+            QVERIFY(::inotify_add_watch(osservatore, percorso.constData(), IN_OPEN) >= 0);
+        }
         // Asked while the third file is in hand: that one is finished.
         const EsitoImportazione esito = imp.esegui(2);
+        char eventi[4096];
+        const ssize_t letti = ::read(osservatore, eventi, sizeof eventi);
+        ::close(osservatore);
+        QCOMPARE(letti, ssize_t(-1));
         QVERIFY(esito.Interrotta);
         QCOMPARE(esito.Archiviati, 3);
         QCOMPARE(banco.fileArchivio(), (QStringList{"1.pdf", "2.pdf", "3.pdf"}));

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+#include <sys/stat.h>
 #include <utime.h>
 
 namespace
@@ -161,6 +162,51 @@ private slots:
         QCOMPARE(QDir(copia).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
                  attesi);
         QVERIFY(r.messaggi().isEmpty());
+    }
+
+    // A file that is not copied leaves the one it was to replace as it was,
+    // and no temporary: a link is not followed, a pipe is not read, a copy
+    // stopped between blocks ends there.
+    void copiaFileNonCopiato_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("collegamento a un file") << "collegamento";
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("fermata dopo il primo blocco") << "fermata";
+    }
+
+    void copiaFileNonCopiato()
+    {
+        QFETCH(QString, caso);
+        ProgrammaDiProva p;
+        const QString origine = p.percorso(QStringLiteral("origine/a.pdf"));
+        const QString arrivo = p.percorso(QStringLiteral("arrivo/a.pdf"));
+        scrivi(arrivo, "vecchio");
+        const QString fuori = p.percorso(QStringLiteral("fuori.pdf"));
+        scrivi(fuori, "di un altro");
+        QDir().mkpath(QFileInfo(origine).path());
+        if (caso == QLatin1String("collegamento"))
+            QVERIFY(QFile::link(fuori, origine));
+        else if (caso == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(origine).constData(), 0600), 0);
+        else
+            scrivi(origine, QByteArray(3 << 20, 'n'));
+        QList<qint64> blocchi;
+        const AvanzamentoCopia avanzamento = [&](qint64 fatti, qint64 totale, const QString &) {
+            blocchi.append(fatti);
+            return fatti == 0 && totale == 3 << 20;
+        };
+        if (caso == QLatin1String("fermata")) {
+            QVERIFY_THROWS_EXCEPTION(CopiaInterrotta, CopiaFile(origine, arrivo, avanzamento));
+            // Asked before the first block and after it; no block after the stop.
+            QCOMPARE(blocchi.size(), 2);
+            QVERIFY(blocchi.at(1) > 0 && blocchi.at(1) < 3 << 20);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Errore, CopiaFile(origine, arrivo));
+        }
+        QCOMPARE(leggi(arrivo), QByteArray("vecchio"));
+        const QDir::Filters tutte = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(QFileInfo(arrivo).path()).entryList(tutte), QStringList{QStringLiteral("a.pdf")});
     }
 
     void copiaCartellaRifiuti_data()
