@@ -425,14 +425,16 @@ private slots:
     void finestraChiusaSottoLAvanzamento()
     {
         QFETCH(bool, elimina);
-        // Rows enough for a copy estimated over half a second: the box comes up.
-        const int righe = 5000;
+        // Rows enough for a copy of seconds on any machine (the files are
+        // small, but each is copied, named and listed): the box comes up after
+        // half a second, and the copy stops there.
+        const int righe = 100000;
         Connessione(Stato().StringaConnessione)
             .Esegui(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                    "INSERT INTO Posta (Stampa, tipo, NumDoc, data, Codice, DataArchivio) "
                                    "SELECT 'a.pdf', 'Fattura', i, '2026-12-15', 'C1', '2026-12-15' FROM n"),
                     {righe});
-        ScriviFile(Stato().CartellaDocumenti + "/a.pdf", QByteArray(16 * 1024, 'A'));
+        ScriviFile(Stato().CartellaDocumenti + "/a.pdf", "A");
         QPointer<QWidget> f = RegistroFinestre::Apri(QStringLiteral("frmSelStampe"));
         figlio<QLineEdit>(f, "txtPercorso")->setText(m_destinazione->path());
 
