@@ -71,6 +71,8 @@ frmCercaTipoFatturazione::frmCercaTipoFatturazione(RecordsetZoziror recordset, C
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
+    // 500 ms exactly: a coarse timer may fire up to 5% early or late.
+    Timer1->setTimerType(Qt::PreciseTimer);
 
     connect(Timer1, &QTimer::timeout, this, &frmCercaTipoFatturazione::Timer1_Timer);
     connect(Lista, &QAbstractItemView::clicked, this, &frmCercaTipoFatturazione::Lista_Click);

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 QString DataIso(const QDate &data)
 {
     return data.toString(QStringLiteral("yyyy-MM-dd"));
@@ -40,7 +42,7 @@ QVariant TestoAIso(const QString &testo)
     return d.isValid() ? QVariant(DataIso(d)) : QVariant(QMetaType(QMetaType::QString));
 }
 
-bool AggiungiIsoComeTesto(QByteArray &destinazione, QByteArrayView iso)
+bool IsoComeTesto(QByteArrayView iso, char (&testo)[10])
 {
     const char *p = iso.data();
     if (iso.size() != 10 || p[4] != '-' || p[7] != '-')
@@ -57,7 +59,7 @@ bool AggiungiIsoComeTesto(QByteArray &destinazione, QByteArrayView iso)
     };
     if (!QDate(numero(0, 4), numero(5, 2), numero(8, 2)).isValid())
         return false;
-    const char testo[10] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
-    destinazione.append(testo, 10);
+    const char giorno[10] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
+    std::copy(giorno, giorno + 10, testo);
     return true;
 }

@@ -14,6 +14,6 @@ QDate DaTesto(const QString &testo);
 QString IsoATesto(const QVariant &valore);
 // A shown date as the value to bind: Null for an empty or invalid text.
 QVariant TestoAIso(const QString &testo);
-// Appends a stored ISO date as "dd/MM/yyyy" straight from its bytes, for
-// long lists; false (nothing appended) for any other text.
-bool AggiungiIsoComeTesto(QByteArray &destinazione, QByteArrayView iso);
+// A stored ISO date as "dd/MM/yyyy" straight from its bytes, for long
+// lists; false (testo untouched) for any other text.
+bool IsoComeTesto(QByteArrayView iso, char (&testo)[10]);

@@ -10,7 +10,7 @@
 
 namespace
 {
-void aggiungiTestoCella(QByteArray &testo, const Recordset::Cella &cella, bool campoData, const QLocale &locale)
+void aggiungiTestoCella(TestiColonna &testo, const Recordset::Cella &cella, bool campoData, const QLocale &locale)
 {
     switch (cella.tipo) {
     case Recordset::TipoValore::Nullo:
@@ -18,16 +18,20 @@ void aggiungiTestoCella(QByteArray &testo, const Recordset::Cella &cella, bool c
     case Recordset::TipoValore::Intero: {
         char cifre[24];
         const auto fine = std::to_chars(cifre, cifre + sizeof cifre, cella.intero).ptr;
-        testo.append(cifre, fine - cifre);
+        testo.Aggiungi(QByteArrayView(cifre, fine - cifre));
         return;
     }
     case Recordset::TipoValore::Reale:
-        testo.append(locale.toString(cella.reale, 'g', 15).toUtf8());
+        testo.Aggiungi(locale.toString(cella.reale, 'g', 15).toUtf8());
         return;
-    default:
-        if (!campoData || !AggiungiIsoComeTesto(testo, cella.utf8))
-            testo.append(cella.utf8);
+    default: {
+        char giorno[10];
+        if (campoData && IsoComeTesto(cella.utf8, giorno))
+            testo.Aggiungi(QByteArrayView(giorno, 10));
+        else
+            testo.Aggiungi(cella.utf8);
         return;
+    }
     }
 }
 
@@ -36,7 +40,7 @@ bool aggiungiRiga(const Recordset &recordset, const QVector<ColonnaDaLeggere> &c
                   const QLocale &locale)
 {
     for (const ColonnaDaLeggere &colonna : colonne) {
-        aggiungiTestoCella(testo->testo(), recordset.Leggi(colonna.campo), colonna.data, locale);
+        aggiungiTestoCella(*testo, recordset.Leggi(colonna.campo), colonna.data, locale);
         if (!testo->ChiudiCella())
             return false;
         ++testo;

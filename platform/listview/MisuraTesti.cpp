@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -15,8 +16,12 @@ constexpr float FinestraIniziale = 8.0f;
 // An exact width is a rounded sum, so a text can measure half a pixel past
 // its estimate even when the estimate follows the font perfectly.
 constexpr float Tolleranza = 1.0f;
-// How many of the widest distinct texts check the estimate against the font.
-constexpr int Campione = 16;
+// How many of the widest distinct texts check the estimate against the font,
+// taken from how many of the widest estimates.
+constexpr int CampioneFedelta = 16;
+constexpr size_t Candidati = 4 * CampioneFedelta;
+// Estimates this close to the widest are candidates for the sample.
+constexpr float Vicinanza = 1.0f;
 
 // Whole pixels as QFontMetrics gives them: its widths are rounded half up.
 int arrotonda(float larghezza)
@@ -30,23 +35,70 @@ bool stimabile(unsigned c)
 {
     return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xff && c != 0xad);
 }
+
+// The texts measured so far, each distinct text once, and the widest of them
+// in whole pixels.
+struct Misurati
+{
+    explicit Misurati(const QFontMetricsF &metriche)
+        : metriche(metriche)
+    {
+    }
+
+    // The width of a text not measured before, to the fraction of a pixel
+    // (horizontalAdvance in whole pixels is it rounded); -1 for one measured.
+    float misura(QByteArrayView testo)
+    {
+        if (visti.contains(testo))
+            return -1.0f;
+        visti.insert(testo);
+        const auto larghezza = float(metriche.horizontalAdvance(QString::fromUtf8(testo)));
+        massima = std::max(massima, arrotonda(larghezza));
+        return larghezza;
+    }
+
+    const QFontMetricsF &metriche;
+    QSet<QByteArrayView> visti;
+    int massima = 0;
+};
+
+struct Campione
+{
+    bool fedele = true;
+    float scarto = 0; // largest gap seen between a width and its estimate
+};
+
+Campione campioneFedele(Misurati &misurati, const TestiColonna &testi, const std::vector<std::pair<float, qsizetype>> &candidati)
+{
+    // The widest estimates are measured: where each comes out exactly as its
+    // estimate, the font adds letter and pair advances and no more (no
+    // ligature, no context), so every estimate is exact too.
+    Campione c;
+    int quanti = 0;
+    for (const auto &[s, r] : candidati) {
+        const float larghezza = misurati.misura(testi.Utf8(r));
+        if (larghezza < 0)
+            continue;
+        c.fedele = c.fedele && larghezza == s;
+        c.scarto = std::max(c.scarto, std::abs(larghezza - s));
+        if (++quanti == CampioneFedelta)
+            break;
+    }
+    return c;
+}
 } // namespace
 
 MisuraTesti::MisuraTesti(const QFont &carattere)
     : m_carattere(carattere)
     , m_metriche(carattere)
     , m_metricheF(carattere)
-    , m_avanzamenti(0x100, Ignota)
+    , m_avanzamenti(0x100, DaMisurare)
     , m_coppie(0x100 * 0x100, Ignota)
 {
-}
-
-float MisuraTesti::avanzamento(unsigned lettera)
-{
-    float &a = m_avanzamenti[lettera];
-    if (a == Ignota)
-        a = float(m_metricheF.horizontalAdvance(QChar(char16_t(lettera))));
-    return a;
+    for (unsigned c = 0; c < 0x100; ++c) {
+        if (stimabile(c))
+            m_avanzamenti[c] = float(m_metricheF.horizontalAdvance(QChar(char16_t(c))));
+    }
 }
 
 float MisuraTesti::nuovaCoppia(unsigned coppia)
@@ -54,9 +106,53 @@ float MisuraTesti::nuovaCoppia(unsigned coppia)
     const unsigned prima = coppia >> 8;
     const unsigned seconda = coppia & 0xff;
     if (prima == 0)
-        return m_coppie[coppia] = avanzamento(seconda);
+        return m_coppie[coppia] = m_avanzamenti[seconda];
     const QChar lettere[2] = {QChar(char16_t(prima)), QChar(char16_t(seconda))};
-    return m_coppie[coppia] = float(m_metricheF.horizontalAdvance(QString(lettere, 2))) - avanzamento(prima);
+    const float k = float(m_metricheF.horizontalAdvance(QString(lettere, 2))) - m_avanzamenti[prima];
+    m_crenaturaMassima = std::max(m_crenaturaMassima, k - m_avanzamenti[seconda]);
+    return m_coppie[coppia] = k;
+}
+
+float MisuraTesti::sommaAvanzamenti(QByteArrayView utf8, int &lettere)
+{
+    // Four sums, so each addition need not wait for the one before; advances
+    // are 64ths of a pixel, which add up exactly in any order. A letter the
+    // estimate cannot follow weighs DaMisurare and so shows in the total.
+    const float *a = m_avanzamenti.data();
+    float s0 = 0;
+    float s1 = 0;
+    float s2 = 0;
+    float s3 = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *fine = p + utf8.size();
+    int n = 0;
+    while (fine - p >= 4) {
+        quint32 quattro;
+        std::memcpy(&quattro, p, 4);
+        if (quattro & 0x80808080u)
+            break;
+        s0 += a[p[0]];
+        s1 += a[p[1]];
+        s2 += a[p[2]];
+        s3 += a[p[3]];
+        p += 4;
+        n += 4;
+    }
+    while (p < fine) {
+        unsigned c = *p++;
+        if (c >= 0x80) {
+            if ((c & 0xe0) != 0xc0 || p == fine || (*p & 0xc0) != 0x80)
+                return DaMisurare;
+            c = ((c & 0x1f) << 6) | (*p++ & 0x3f);
+            if (c > 0xff)
+                return DaMisurare;
+        }
+        s0 += a[c];
+        ++n;
+    }
+    lettere = n;
+    const float somma = (s0 + s1) + (s2 + s3);
+    return somma >= DaMisurare / 2 ? DaMisurare : somma;
 }
 
 float MisuraTesti::stima(QByteArrayView utf8)
@@ -87,6 +183,74 @@ float MisuraTesti::stima(QByteArrayView utf8)
 
 int MisuraTesti::LarghezzaMassima(const TestiColonna &testi)
 {
+    // One pass with a running maximum. A text is estimated only when the sum
+    // of its letters' own advances, in a table that stays in the cache, could
+    // come near the widest estimate so far: kerning moves a text by no more
+    // than the widest kerning seen between two of its letters.
+    Misurati misurati(m_metricheF);
+    std::vector<std::pair<float, qsizetype>> vicini; // estimate and row of the texts near the widest
+    float piuLarga = Ignota;
+    size_t alMassimo = 0; // texts estimated exactly piuLarga
+    QByteArrayView precedente;
+    for (qsizetype r = 0; r < testi.numero(); ++r) {
+        const QByteArrayView testo = testi.Utf8(r);
+        // A text like the one above it adds nothing: sorted lists repeat a lot.
+        if (testo.isEmpty() || (testo.size() == precedente.size() && testo == precedente))
+            continue;
+        precedente = testo;
+        int lettere = 0;
+        const float somma = sommaAvanzamenti(testo, lettere);
+        if (somma == DaMisurare) {
+            misurati.misura(testo);
+            continue;
+        }
+        // Once the sample is full at the widest, a text that can only equal it
+        // is not needed either (columns of digits are all alike).
+        const float limite = somma + float(lettere - 1) * m_crenaturaMassima;
+        if (limite < piuLarga - Vicinanza || (limite <= piuLarga && alMassimo >= Candidati))
+            continue;
+        const float s = stima(testo);
+        if (s == DaMisurare) {
+            misurati.misura(testo);
+            continue;
+        }
+        if (s < piuLarga - Vicinanza)
+            continue;
+        if (s > piuLarga) {
+            piuLarga = s;
+            alMassimo = 0;
+        }
+        alMassimo += s == piuLarga ? 1 : 0;
+        vicini.emplace_back(s, r);
+        if (vicini.size() >= 8 * Candidati) {
+            // Only the widest few can be sampled: the rest never will.
+            const float soglia = piuLarga - Vicinanza;
+            vicini.erase(std::remove_if(vicini.begin(), vicini.end(), [soglia](const auto &c) { return c.first < soglia; }),
+                         vicini.end());
+            if (vicini.size() > Candidati) {
+                std::nth_element(vicini.begin(), vicini.begin() + Candidati, vicini.end(),
+                                 [](const auto &x, const auto &y) { return x.first > y.first; });
+                vicini.resize(Candidati);
+            }
+        }
+    }
+    if (piuLarga == Ignota)
+        return misurati.massima;
+    std::vector<std::pair<float, qsizetype>> candidati;
+    for (const auto &c : vicini) {
+        if (c.first >= piuLarga - Vicinanza)
+            candidati.push_back(c);
+    }
+    std::sort(candidati.begin(), candidati.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+    if (candidati.size() > Candidati)
+        candidati.resize(Candidati);
+    if (campioneFedele(misurati, testi, candidati).fedele)
+        return std::max(misurati.massima, arrotonda(piuLarga));
+    return rileggendo(testi);
+}
+
+int MisuraTesti::rileggendo(const TestiColonna &testi)
+{
     const qsizetype righe = testi.numero();
     std::vector<float> stime(size_t(righe), 0.0f);
     float piuLarga = Ignota;
@@ -100,35 +264,23 @@ int MisuraTesti::LarghezzaMassima(const TestiColonna &testi)
         }
     }
 
-    QSet<QByteArrayView> misurati;
-    int massima = 0;
-    // The width of a text not measured before, to the fraction of a pixel
-    // (horizontalAdvance in whole pixels is it rounded); -1 for one measured.
-    auto misura = [&](qsizetype r) {
-        const QByteArrayView testo = testi.Utf8(r);
-        if (misurati.contains(testo))
-            return -1.0f;
-        misurati.insert(testo);
-        const auto larghezza = float(m_metricheF.horizontalAdvance(QString::fromUtf8(testo)));
-        massima = std::max(massima, arrotonda(larghezza));
-        return larghezza;
-    };
+    Misurati misurati(m_metricheF);
     for (qsizetype r = 0; r < righe; ++r) {
         if (stime[size_t(r)] == DaMisurare)
-            misura(r);
+            misurati.misura(testi.Utf8(r));
     }
     if (piuLarga == Ignota)
-        return massima;
+        return misurati.massima;
 
     // Rows whose estimate is at least soglia, widest first (the first quanti only).
-    std::vector<qsizetype> candidati;
+    std::vector<std::pair<float, qsizetype>> candidati;
     auto raccogli = [&](float soglia, qsizetype quanti) {
         candidati.clear();
         for (qsizetype r = 0; r < righe; ++r) {
             if (stime[size_t(r)] >= soglia && stime[size_t(r)] != DaMisurare)
-                candidati.push_back(r);
+                candidati.emplace_back(stime[size_t(r)], r);
         }
-        const auto primaPiuLarga = [&stime](qsizetype a, qsizetype b) { return stime[size_t(a)] > stime[size_t(b)]; };
+        const auto primaPiuLarga = [](const auto &a, const auto &b) { return a.first > b.first; };
         if (qsizetype(candidati.size()) > quanti) {
             std::partial_sort(candidati.begin(), candidati.begin() + quanti, candidati.end(), primaPiuLarga);
             candidati.resize(size_t(quanti));
@@ -137,39 +289,25 @@ int MisuraTesti::LarghezzaMassima(const TestiColonna &testi)
         }
     };
 
-    // The widest estimates are measured: where each comes out exactly as its
-    // estimate, the font adds letter and pair advances and no more (no
-    // ligature, no context), so every estimate is exact too.
-    raccogli(piuLarga - 1.0f, 4 * Campione);
-    bool fedele = true;
-    float scarto = 0; // largest gap seen between a width and its estimate
-    int campione = 0;
-    for (const qsizetype r : candidati) {
-        const float larghezza = misura(r);
-        if (larghezza < 0)
-            continue;
-        const float s = stime[size_t(r)];
-        fedele = fedele && larghezza == s;
-        scarto = std::max(scarto, std::abs(larghezza - s));
-        if (++campione == Campione)
-            break;
-    }
-    if (fedele)
-        return std::max(massima, arrotonda(piuLarga));
+    raccogli(piuLarga - Vicinanza, Candidati);
+    const Campione campione = campioneFedele(misurati, testi, candidati);
+    if (campione.fedele)
+        return std::max(misurati.massima, arrotonda(piuLarga));
 
     // Otherwise every text whose estimate could reach the widest is measured,
     // the window widening until the texts left outside cannot.
+    float scarto = campione.scarto;
     for (float finestra = FinestraIniziale;; finestra *= 2) {
         const float soglia = piuLarga - finestra;
         raccogli(soglia, righe);
-        for (const qsizetype r : candidati) {
-            if (stime[size_t(r)] + Tolleranza + 2 * scarto < massima)
-                return massima; // and so does every text after it
-            const float larghezza = misura(r);
+        for (const auto &[s, r] : candidati) {
+            if (s + Tolleranza + 2 * scarto < misurati.massima)
+                return misurati.massima; // and so does every text after it
+            const float larghezza = misurati.misura(testi.Utf8(r));
             if (larghezza >= 0)
-                scarto = std::max(scarto, std::abs(larghezza - stime[size_t(r)]));
+                scarto = std::max(scarto, std::abs(larghezza - s));
         }
-        if (soglia <= minima || soglia + Tolleranza + 2 * scarto < massima)
-            return massima;
+        if (soglia <= minima || soglia + Tolleranza + 2 * scarto < misurati.massima)
+            return misurati.massima;
     }
 }

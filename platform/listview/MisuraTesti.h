@@ -12,7 +12,8 @@ class TestiColonna;
 // with QFontMetrics::horizontalAdvance gives it, for a fraction of the cost.
 // Each cell is first estimated from cached advances of its letters and of
 // their pairs (kerning); only the texts whose estimate comes near the widest
-// are measured, each distinct text once. Texts the estimate cannot follow
+// are measured, each distinct text once. Most cells are left out on the
+// sum of their letters' own advances alone. Texts the estimate cannot follow
 // (control characters, letters past Latin-1) are always measured.
 class MisuraTesti
 {
@@ -29,14 +30,16 @@ private:
     static constexpr float DaMisurare = 1e30f;
 
     float stima(QByteArrayView utf8);
-    float avanzamento(unsigned lettera);
+    float sommaAvanzamenti(QByteArrayView utf8, int &lettere);
     float nuovaCoppia(unsigned coppia);
+    int rileggendo(const TestiColonna &testi);
 
     QFont m_carattere;
     QFontMetrics m_metriche;
     QFontMetricsF m_metricheF;
-    std::vector<float> m_avanzamenti; // Latin-1 letters
+    std::vector<float> m_avanzamenti; // Latin-1 letters; DaMisurare for those the estimate cannot follow
     // What a Latin-1 letter adds after another (first letter in the high
     // byte; 0 for none): its advance and the pair's kerning.
     std::vector<float> m_coppie;
+    float m_crenaturaMassima = 0; // the widest a pair of letters has grown by kerning
 };

@@ -1,178 +1,130 @@
-// Times a lookup over a large archive: the query read, the list filled and
-// scrolled to its end, beside the limit: the same statement stepped through
-// SQLite's C API. Usage: bench_zoziror [righe] [--png file] [--resta ms]
+// Times the lookup dialog on the archive searches' statements: the query read
+// when the dialog loads, then from the firing of its timer to the rows
+// listed, fitted and painted; beside the limit, the same statement stepped
+// through the SQLite C API reading every cell as text.
+// Usage: bench_zoziror [folder] [rows] [picture.png]
+// The archive is the one bench_ricerca builds (once, in the folder).
+#include "ArchivioGrande.h"
+#include "BancoSuDisco.h"
 #include "CZozirorTabelle.h"
-#include "Connessione.h"
-#include "LarghezzeZoziror.h"
-#include "RecordsetZoziror.h"
-#include "SchemaDatabase.h"
+#include "Errore.h"
+#include "GiriAlterni.h"
+#include "IstruzioneC.h"
+#include "LookupDiProva.h"
+#include "QueryRicerca.h"
 #include "StringaConnessione.h"
-#include "frmCercaTipoFatturazione.h"
+#include "TempoLookup.h"
 
-#include <QAbstractItemModel>
 #include <QApplication>
-#include <QDate>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QSqlError>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QDir>
+#include <QPixmap>
 #include <QTextStream>
 #include <QTreeView>
 
 #include <algorithm>
-#include <cstdio>
-
-#include <sqlite3.h>
 
 namespace
 {
-const QString Sql = QStringLiteral(
-    "SELECT Protocollo, DataArchivio, tipo, Argomento, Mittente, Dest, Stampa, IdAnagrafica FROM Posta ORDER BY DataArchivio, Protocollo");
+constexpr double Obiettivo = 2.0;
+constexpr int Giri = 7;
 
-void riempiArchivio(const QString &stringa, int righe)
+CriteriRicerca periodo(const QDate &inizio, const QDate &fine)
 {
-    Connessione c(stringa);
-    c.IniziaTransazione();
-    const QStringList tipi = {"Fattura", "DDT", "Preventivo", "Contratto", "Lettera", "Ordine", "Offerta"};
-    const QStringList nomi = {"Rossi S.p.A.", "Bianchi & Figli", "Verdi Costruzioni", "Studio Neri", "Ferri Trasporti srl",
-                              "Comune di Pontevecchio", "Ufficio Acquisti"};
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("INSERT INTO Posta (Stampa, tipo, data, Protocollo, DataArchivio, Argomento, Mittente, Dest, IdAnagrafica)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QDate inizio(2015, 1, 1);
-    for (int i = 0; i < righe; ++i) {
-        const int anno = 2015 + i * 10 / righe;
-        const QString protocollo = QStringLiteral("%1/%2").arg(i % 10000 + 1).arg(anno);
-        const QString data = inizio.addDays(i * 3650LL / righe).toString(Qt::ISODate);
-        q.addBindValue(QString(protocollo).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".pdf"));
-        q.addBindValue(tipi.at(i % tipi.size()));
-        q.addBindValue(data);
-        q.addBindValue(protocollo);
-        q.addBindValue(data);
-        q.addBindValue(QStringLiteral("Pratica %1 %2").arg(tipi.at(i % 5).toLower()).arg(i % 977));
-        q.addBindValue(nomi.at(i % nomi.size()));
-        q.addBindValue(nomi.at((i + 3) % nomi.size()));
-        q.addBindValue(i % 500);
-        if (!q.exec())
-            throw ErroreDa(q.lastError());
-    }
-    c.ConfermaTransazione();
+    CriteriRicerca c;
+    c.inizio = inizio;
+    c.fine = fine;
+    return c;
 }
 
-// The limit: the statement stepped through the C API, every cell read as text.
-qint64 limite(const QString &percorso)
+void avviaLookup(const QString &stringa, const Interrogazione &q)
 {
-    QElapsedTimer t;
-    t.start();
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *st = nullptr;
-    sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &st, nullptr);
-    const int colonne = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int i = 0; i < colonne; ++i)
-            sqlite3_column_text(st, i);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return t.elapsed();
-}
-
-frmCercaTipoFatturazione *dialogo()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *f = qobject_cast<frmCercaTipoFatturazione *>(w);
-        if (f && !f->scaricato())
-            return f;
-    }
-    return nullptr;
+    // Released with the dialog's answer, as a search window releases it.
+    auto *z = new CZozirorTabelle;
+    QObject::connect(z, &CZozirorTabelle::ValoreDiRitorno, z, &QObject::deleteLater);
+    z->setConnDatabase(stringa);
+    z->setStringaSQL(q.sql);
+    z->setParametriSQL(q.parametri);
+    z->SetTitoloApplicazione(QStringLiteral("Zoziror per data archiviazione"));
+    z->AvviaZoziror();
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int righe = 100000;
-    QString png;
-    int resta = 0;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--png") && i + 1 < args.size())
-            png = args.at(++i);
-        else if (args.at(i) == QLatin1String("--resta") && i + 1 < args.size())
-            resta = args.at(++i).toInt();
-        else
-            righe = args.at(i).toInt();
-    }
+    const QStringList posizionali = app.arguments().mid(1);
+    const QString cartella = posizionali.value(0, QDir::tempPath());
+    const int righe = posizionali.size() > 1 ? posizionali.at(1).toInt() : 1000000;
+    const QString immagine = posizionali.value(2);
     QTextStream out(stdout);
+    try {
+        const QString percorso = ArchivioGrande(cartella, righe);
+        const QString stringa = CostruisciStringaConnessione(percorso);
+        struct Caso
+        {
+            const char *nome;
+            Interrogazione q;
+        };
+        const QList<Caso> casi = {
+            {"frmRicDataArch, un mese", CostruisciQuery(Ricerca::DataArch, periodo({2020, 3, 1}, {2020, 3, 31}))},
+            {"frmRicDataArch, un anno", CostruisciQuery(Ricerca::DataArch, periodo({2020, 1, 1}, {2020, 12, 31}))},
+        };
 
-    QTemporaryDir dir;
-    const QString percorso = dir.filePath(QStringLiteral("dati.mdb"));
-    CreaDatabase(percorso);
-    const QString stringa = CostruisciStringaConnessione(percorso);
-    riempiArchivio(stringa, righe);
-
-    // The parts on their own.
-    QElapsedTimer t;
-    t.start();
-    const RecordsetZoziror rs = RecordsetZoziror::Apri(stringa, Sql, {});
-    const qint64 lettura = t.elapsed();
-    t.restart();
-    QTreeView prova;
-    const QVector<int> larghezze = LarghezzeAdattate(rs, prova.font(), &prova);
-    const qint64 misura = t.elapsed();
-#ifdef NDEBUG
-    out << "optimised build\n";
-#else
-    out << "debug build: an optimised build reads and fills about twice as fast\n";
-#endif
-    out << "rows " << rs.numeroRighe() << " x columns " << rs.numeroColonne() << "\n"
-        << "  query read into texts: " << lettura << " ms\n"
-        << "  column widths fitted:  " << misura << " ms\n";
-
-    // The whole lookup as a user meets it.
-    CZozirorTabelle z;
-    z.setConnDatabase(stringa);
-    z.setStringaSQL(Sql);
-    t.restart();
-    z.SetTitoloApplicazione(QStringLiteral("Seleziona il protocollo"));
-    const qint64 carica = t.elapsed();
-    z.AvviaZoziror();
-    frmCercaTipoFatturazione *f = dialogo();
-    auto *lista = f->findChild<QTreeView *>(QStringLiteral("Lista"));
-    QElapsedTimer attesa;
-    attesa.start();
-    while (lista->model()->rowCount() != rs.numeroRighe() && attesa.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const qint64 finoAlleRighe = attesa.elapsed();
-    t.restart();
-    lista->repaint();
-    lista->scrollToBottom();
-    lista->repaint();
-    lista->scrollToTop();
-    lista->repaint();
-    const qint64 scorri = t.elapsed();
-    out << "lookup dialog:\n"
-        << "  SetTitoloApplicazione (query opened and read): " << carica << " ms\n"
-        << "  AvviaZoziror to rows listed: " << finoAlleRighe << " ms (of which 500 ms is the deliberate delay after activation)\n"
-        << "  paint, scroll to the end and back:            " << scorri << " ms\n"
-        << "  usable after " << carica + finoAlleRighe + scorri << " ms in all; " << carica + finoAlleRighe - 500 + scorri
-        << " ms of work\n";
-    const qint64 soglia = std::max<qint64>(1, std::min(limite(percorso), limite(percorso)));
-    out << "limit, the statement stepped through the SQLite C API: " << soglia << " ms\n"
-        << "ratio (work / limit): " << QString::number(double(carica + finoAlleRighe - 500 + scorri) / soglia, 'f', 2)
-        << "\n";
-    out.flush();
-
-    if (!png.isEmpty() || resta > 0) {
-        const QModelIndex riga = lista->model()->index(3, 0);
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(riga).center());
-        QTest::qWait(resta > 0 ? resta : 100);
-        if (!png.isEmpty())
-            f->grab().save(png);
+        out << "Archivio: " << righe << " righe in Posta; mediane di " << Giri << " giri alterni\n";
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+                   .arg("lookup", -28)
+                   .arg("righe", 7)
+                   .arg("carica ms", 10)
+                   .arg("timer ms", 9)
+                   .arg("lookup ms", 10)
+                   .arg("C API ms", 9)
+                   .arg("rapporto", 9)
+                   .arg("ritardo ms", 11);
+        double peggiore = 0;
+        for (const Caso &caso : casi) {
+            QList<double> caricamenti;
+            QList<double> dopoIlTimer;
+            QList<double> ritardi;
+            qsizetype nostre = 0;
+            qsizetype loro = 0;
+            const Confronto c = GiriAlterni(
+                Giri,
+                [&] {
+                    const TempoLookup t = MisuraLookup([&] { avviaLookup(stringa, caso.q); });
+                    caricamenti.append(t.caricamento);
+                    dopoIlTimer.append(t.dopoIlTimer);
+                    ritardi.append(t.ritardo);
+                    nostre = t.righe;
+                    return t.lavoro();
+                },
+                [&] { return PassiC(percorso, caso.q, loro); });
+            if (nostre != loro)
+                throw Errore(ErroreDatabase, QStringLiteral("righe diverse: %1 e %2").arg(nostre).arg(loro));
+            peggiore = std::max(peggiore, c.rapporto);
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+                       .arg(QString::fromUtf8(caso.nome), -28)
+                       .arg(nostre, 7)
+                       .arg(Mediana(caricamenti), 10, 'f', 1)
+                       .arg(Mediana(dopoIlTimer), 9, 'f', 1)
+                       .arg(c.programma, 10, 'f', 1)
+                       .arg(c.limite, 9, 'f', 1)
+                       .arg(c.rapporto, 9, 'f', 2)
+                       .arg(Mediana(ritardi), 11, 'f', 1);
+            out.flush();
+        }
+        if (!immagine.isEmpty()) {
+            avviaLookup(stringa, casi.first().q);
+            QWidget *dialogo = dialogoDelLookup();
+            while (listaDelDialogo() && listaDelDialogo()->model()->rowCount() == 0)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            dialogo->grab().save(immagine);
+            chiudiTutto();
+        }
+        return EsitoRapporto(out, peggiore, Obiettivo);
+    } catch (const Errore &e) {
+        out << e.Testo() << "\n";
+        return 2;
     }
-    f->Scarica();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return lista && finoAlleRighe < 10000 ? 0 : 1;
 }

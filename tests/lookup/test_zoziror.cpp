@@ -512,6 +512,21 @@ private slots:
         QTest::mouseClick(pulsante(f, "OKButton"), Qt::LeftButton);
         QCOMPARE(spia.at(0).at(0).toStringList().value(0), QStringLiteral("C"));
     }
+
+    // The rows follow the activation by 500 ms exactly (a coarse timer fires
+    // up to 25 ms early or late), and the firing stops the timer.
+    void ritardoEsatto()
+    {
+        auto z = avvia(SqlTre, 0);
+        frmCercaTipoFatturazione *f = dialogo();
+        auto *timer = f->findChild<QTimer *>(QStringLiteral("Timer1"));
+        QTRY_VERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 500);
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+        QCOMPARE(lista(f)->model()->rowCount(), 0);
+        QTRY_COMPARE(lista(f)->model()->rowCount(), 3);
+        QVERIFY(!timer->isActive());
+    }
 };
 
 QTEST_MAIN(TestZoziror)

@@ -1,6 +1,10 @@
 #include "IstruzioneC.h"
 
 #include "Errore.h"
+#include "PiegaMaiuscole.h"
+
+#include <QElapsedTimer>
+#include <QFile>
 
 #include <sqlite3.h>
 
@@ -20,4 +24,37 @@ sqlite3_stmt *PreparaIstruzioneC(sqlite3 *db, const Interrogazione &interrogazio
         }
     }
     return st;
+}
+
+double PassiC(const QString &percorso, const Interrogazione &interrogazione, qsizetype &righe)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || !RegistraPiega(db)) {
+        sqlite3_close(db);
+        throw Errore(ErroreDatabase, QStringLiteral("Impossibile aprire '%1'.").arg(percorso));
+    }
+    sqlite3_stmt *st = nullptr;
+    try {
+        st = PreparaIstruzioneC(db, interrogazione);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    const int colonne = sqlite3_column_count(st);
+    righe = 0;
+    qint64 byte = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < colonne; ++i) {
+            sqlite3_column_text(st, i);
+            byte += sqlite3_column_bytes(st, i);
+        }
+        ++righe;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    // The bytes are used, so reading them is not left out.
+    return t.nsecsElapsed() / 1e6 + (byte < 0 ? 1 : 0);
 }

@@ -1,0 +1,27 @@
+#include "GiriAlterni.h"
+
+#include "BancoSuDisco.h"
+
+#include <QList>
+
+#include <algorithm>
+
+Confronto GiriAlterni(int giri, const std::function<double()> &programma, const std::function<double()> &limite)
+{
+    QList<double> nostri;
+    QList<double> limiti;
+    QList<double> rapporti;
+    for (int giro = 0; giro < giri; ++giro) {
+        nostri.append(programma());
+        limiti.append(limite());
+        rapporti.append(nostri.last() / std::max(limiti.last(), 0.001));
+    }
+    return {Mediana(nostri), Mediana(limiti), Mediana(rapporti)};
+}
+
+int EsitoRapporto(QTextStream &out, double peggiore, double obiettivo)
+{
+    out << "rapporto peggiore: " << QString::number(peggiore, 'f', 2) << "\n";
+    out.flush();
+    return peggiore <= obiettivo ? 0 : 1;
+}
