@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 
 namespace
@@ -53,6 +54,35 @@ QAccessibleInterface *finestraAccessibile(const QString &classe, QObject *oggett
     return classe == QLatin1String("QWidget") && w ? new FinestraAccessibile(w) : nullptr;
 }
 
+// A window opens no larger than the room it has, the main window's area or
+// the free part of the screen, and inside it; what its controls need at
+// least wins, and the area scrolls to the rest.
+void entroLoSpazio(QWidget *cornice)
+{
+    QRect spazio;
+    auto *sotto = qobject_cast<QMdiSubWindow *>(cornice);
+    if (sotto && sotto->mdiArea())
+        spazio = sotto->mdiArea()->viewport()->rect();
+    else if (cornice->screen())
+        spazio = cornice->screen()->availableGeometry();
+    if (spazio.isEmpty())
+        return;
+    // A top-level window's size leaves out the title bar the desktop adds.
+    const QSize bordi = sotto ? QSize() : cornice->frameGeometry().size() - cornice->size();
+    const QSize voluta =
+        cornice->size().boundedTo(spazio.size() - bordi).expandedTo(cornice->minimumSizeHint()).expandedTo(
+            cornice->minimumSize());
+    if (voluta != cornice->size())
+        cornice->resize(voluta);
+    if (!sotto)
+        return;
+    const QRect r = sotto->geometry();
+    const QPoint dentro(qMax(0, qMin(r.x(), spazio.right() + 1 - r.width())),
+                        qMax(0, qMin(r.y(), spazio.bottom() + 1 - r.height())));
+    if (dentro != r.topLeft())
+        sotto->move(dentro);
+}
+
 // Outside the main window's area (tests) a window has no frame to move.
 void collocaCornice(QWidget *finestra, int margineTwips)
 {
@@ -94,7 +124,8 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
         if (it == voci().end())
             return nullptr;
     }
-    if (!it->istanza) {
+    const bool nuova = !it->istanza;
+    if (nuova) {
         QWidget *w = it->fabbrica();
         w->setAttribute(Qt::WA_DeleteOnClose);
         it->istanza = w;
@@ -113,6 +144,8 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
     QWidget *cornice = qobject_cast<QMdiSubWindow *>(w->parentWidget()) ? w->parentWidget() : w;
     cornice->show();
     w->show();
+    if (nuova)
+        entroLoSpazio(cornice);
     cornice->raise();
     cornice->activateWindow();
     if (auto *sotto = qobject_cast<QMdiSubWindow *>(cornice))

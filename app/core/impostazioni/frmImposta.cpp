@@ -1,5 +1,6 @@
 #include "frmImposta.h"
 
+#include "AreaScorrevole.h"
 #include "ConfermaImpostazioni.h"
 #include "GuidaContestuale.h"
 #include "Impostazioni.h"
@@ -107,10 +108,10 @@ frmImposta::frmImposta(QWidget *parent)
     pulsanti->addWidget(cmdOK);
     pulsanti->addWidget(cmdAnnulla);
 
+    // On a low screen the pages scroll; the banner and the buttons stay in sight.
     auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(banner);
-    layout->addWidget(m_ssTab);
+    layout->addWidget(new AreaScorrevole(m_ssTab), 1);
     layout->addLayout(pulsanti);
 
     carica();

@@ -132,6 +132,9 @@ frmPrincipale::frmPrincipale(QWidget *parent)
     Stato().Guida = guida;
 
     m_area->setObjectName(QStringLiteral("mdiArea"));
+    // A window taller or wider than the area is scrolled to, never left out of reach.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     RegistroFinestre::ImpostaArea(m_area);
     m_picPrincipal->setObjectName(QStringLiteral("picPrincipal"));
     m_picPrincipal->setFixedWidth(Twips(1800, this));
@@ -470,13 +473,16 @@ void frmPrincipale::showEvent(QShowEvent *event)
 }
 
 // In the normal state the window always takes the top of the screen, its
-// full width and its height less 400 twips.
+// full width and its height less 400 twips, within the part of the screen
+// that panels leave free.
 void frmPrincipale::adattaAlloSchermo()
 {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     const QRect schermo = screen()->geometry();
-    const QRect voluta(schermo.topLeft(), QSize(schermo.width(), qMax(0, schermo.height() - Twips(400, this))));
+    const QRect voluta =
+        QRect(schermo.topLeft(), QSize(schermo.width(), qMax(0, schermo.height() - Twips(400, this))))
+            .intersected(screen()->availableGeometry());
     if (frameGeometry() == voluta)
         return;
     const QSize cornice = frameGeometry().size() - size();
