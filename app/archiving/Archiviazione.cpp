@@ -154,7 +154,7 @@ DocumentoArchiviato ArchiviaNellaTransazione(TransazioneArchiviazione &transazio
 {
     ControllaSorgente(sorgente, cartellaDocumenti);
     DocumentoArchiviato archiviato;
-    archiviato.Protocollo = transazione.NuovoProtocollo();
+    archiviato.Protocollo = NuovoProtocollo(transazione.connessione());
     // The extension is the one of the file actually filed.
     archiviato.Stampa = NomeFileArchivio(archiviato.Protocollo, QFileInfo(sorgente).fileName());
     colonne.append({QStringLiteral("Protocollo"), archiviato.Protocollo});
@@ -235,7 +235,7 @@ std::optional<EsitoArchiviazione> ArchiviaCartella(
     transazione.Colloca(lavoro.copia(), cartella.CartellaDocumenti, cartella.NomeCartella, lavoro.sostituiti());
     EsitoArchiviazione esito;
     esito.IdContatto = VerificaContatto(connessione, cartella.Dati.IdContatto, cartella.Dati.DatiAnagrafica);
-    esito.Protocollo = transazione.NuovoProtocollo();
+    esito.Protocollo = NuovoProtocollo(connessione);
     esito.Stampa = cartella.NomeCartella;
     esito.Esclusi = esclusi;
     ColonnePosta colonne = ColonneArchiviazione(cartella.Dati, esito.IdContatto);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -20,7 +21,6 @@
 
 namespace
 {
-const QString &Prefisso = VociDiLavoro::PrefissoCopia;
 const QString Blocco = QStringLiteral(".lock");
 
 QByteArray Nativo(const QString &percorso)
@@ -28,21 +28,55 @@ QByteArray Nativo(const QString &percorso)
     return QFile::encodeName(percorso);
 }
 
-void Rimuovi(const QString &percorso)
+bool CartellaVera(const QString &percorso)
 {
-    QDir(percorso).removeRecursively();
+    struct stat st {};
+    return ::lstat(Nativo(percorso).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString Copie(const QString &cartellaArchivio)
+{
+    return UnisciPercorso(cartellaArchivio, VociDiLavoro::CartellaCopie);
+}
+
+// nome in cartella is prefisso, hex digits and ".lock" (exactly what the
+// constructor makes) and no copy holds it: its copy folder and the lock go.
+void EliminaSeAbbandonata(const QString &cartella, const QString &nome, const QString &prefisso)
+{
+    const QRegularExpression forma(QLatin1Char('^') + QRegularExpression::escape(prefisso)
+                                   + QStringLiteral("[0-9a-f]{1,16}") + QRegularExpression::escape(Blocco)
+                                   + QLatin1Char('$'));
+    if (!forma.match(nome).hasMatch())
+        return;
+    const QString blocco = UnisciPercorso(cartella, nome);
+    const int fd = ::open(Nativo(blocco).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    // Held: a copy is going on at some station. The lock file is made before
+    // its folder and removed after it, so a folder without one is not a copy's.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const QString radice = blocco.chopped(Blocco.size());
+        if (CartellaVera(radice))
+            QDir(radice).removeRecursively();
+        ::unlink(Nativo(blocco).constData());
+    }
+    ::close(fd);
 }
 } // namespace
 
 CartellaDiCopia::CartellaDiCopia(const QString &cartellaArchivio)
 {
+    const QString copie = Copie(cartellaArchivio);
     for (int prova = 0; prova < 16 && m_radice.isEmpty(); ++prova) {
-        const QString radice = UnisciPercorso(
-            cartellaArchivio, Prefisso + QString::number(QRandomGenerator::global()->generate64(), 16));
+        // A filing that finds it empty removes it: then it is made again.
+        if (::mkdir(Nativo(copie).constData(), 0777) != 0 && !CartellaVera(copie))
+            break;
+        const QString radice = UnisciPercorso(copie, QString::number(QRandomGenerator::global()->generate64(), 16));
         const QByteArray blocco = Nativo(radice + Blocco);
         const int fd = ::open(blocco.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
-            if (errno == EEXIST)
+            if (errno == EEXIST || errno == ENOENT)
                 continue;
             throw Errore(ErroriArchiviazione::AccessoNegato,
                          QStringLiteral("Impossibile scrivere nella cartella dei documenti %1: %2")
@@ -79,10 +113,12 @@ void CartellaDiCopia::rilascia()
 {
     if (m_blocco < 0)
         return;
-    Rimuovi(m_radice);
+    QDir(m_radice).removeRecursively();
     ::unlink(Nativo(m_radice + Blocco).constData());
     ::close(m_blocco);
     m_blocco = -1;
+    // Only when no other copy is in it.
+    ::rmdir(Nativo(QFileInfo(m_radice).path()).constData());
 }
 
 QString CartellaDiCopia::copia() const
@@ -95,27 +131,18 @@ QString CartellaDiCopia::sostituiti() const
     return UnisciPercorso(m_radice, QStringLiteral("sostituiti"));
 }
 
-void CartellaDiCopia::EliminaSeAbbandonata(const QString &cartellaArchivio, const QString &nome)
+void CartellaDiCopia::EliminaAbbandonate(const QString &cartellaArchivio)
 {
-    // Exactly the lock files the constructor makes.
-    static const QRegularExpression forma(QLatin1Char('^') + QRegularExpression::escape(Prefisso)
-                                          + QStringLiteral("[0-9a-f]{1,16}") + QRegularExpression::escape(Blocco)
-                                          + QLatin1Char('$'));
-    if (!nome.startsWith(Prefisso) || !forma.match(nome).hasMatch())
+    const QString copie = Copie(cartellaArchivio);
+    if (!CartellaVera(copie))
         return;
-    const QString blocco = UnisciPercorso(cartellaArchivio, nome);
-    const int fd = ::open(Nativo(blocco).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return;
-    // Held: a copy is going on at some station. The lock file is made before
-    // its folder and removed after it, so a folder without one is not a copy's.
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        const QString radice = blocco.chopped(Blocco.size());
-        struct stat cartella {};
-        if (::lstat(Nativo(radice).constData(), &cartella) == 0 && S_ISDIR(cartella.st_mode))
-            Rimuovi(radice);
-        ::unlink(Nativo(blocco).constData());
-    }
-    ::close(fd);
+    for (const QString &nome : QDir(copie).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        EliminaSeAbbandonata(copie, nome, QString());
+    ::rmdir(Nativo(copie).constData());
+}
+
+void CartellaDiCopia::EliminaSeAbbandonataVecchia(const QString &cartellaArchivio, const QString &nome)
+{
+    if (nome.startsWith(VociDiLavoro::PrefissoCopia))
+        EliminaSeAbbandonata(cartellaArchivio, nome, VociDiLavoro::PrefissoCopia);
 }

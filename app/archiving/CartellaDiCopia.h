@@ -20,10 +20,12 @@ public:
     // Where the entries a filing replaced wait for its commit.
     QString sostituiti() const;
 
-    // Given one name of the archive folder's entries: when it is the lock
-    // file of a copy folder and no copy holds it (its station is gone),
-    // removes that folder and the lock file. Any other name is left alone.
-    static void EliminaSeAbbandonata(const QString &cartellaArchivio, const QString &nome);
+    // Removes the copy folders whose lock file no copy holds (their station
+    // is gone); nothing else.
+    static void EliminaAbbandonate(const QString &cartellaArchivio);
+    // The same for one name of the archive folder itself, where earlier
+    // builds made their copy folders: a name of another shape is left alone.
+    static void EliminaSeAbbandonataVecchia(const QString &cartellaArchivio, const QString &nome);
 
 private:
     void rilascia();

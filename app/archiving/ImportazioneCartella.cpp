@@ -73,7 +73,7 @@ EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &pa
     try {
         InserisciRigaPosta(connessione, {{QStringLiteral("Stampa"), nome},
                                          {QStringLiteral("DataArchivio"), DataIso(Oggi())},
-                                         {QStringLiteral("Protocollo"), transazione.NuovoProtocollo()}});
+                                         {QStringLiteral("Protocollo"), NuovoProtocollo(connessione)}});
         transazione.Colloca(copia, parametri.CartellaDocumenti, nome, lavoro.sostituiti());
         transazione.Conferma();
     } catch (const Errore &) {

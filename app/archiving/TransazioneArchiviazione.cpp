@@ -14,12 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,15 +36,42 @@ namespace
 const QString &CartellaProvvisori = VociDiLavoro::CartellaProvvisori;
 const QString &PrefissoProvvisori = VociDiLavoro::PrefissoProvvisori;
 
-// An archive file name of a protocol of that year or later ("12_2026.pdf"):
-// one a filing may be about to give.
-bool NomeDaDare(const QString &nome, int anno)
+bool CartellaVera(const QString &percorso)
 {
-    static const QRegularExpression forma(QStringLiteral("^[0-9]+_([0-9]+)\\.[^.]*$"));
+    const QFileInfo info(percorso);
+    return info.isDir() && !info.isSymLink();
+}
+
+// An archive file name ("12_2026.pdf") of a number the counter has not given.
+bool NumeroNonDato(const QString &nome, const ContatoreProtocollo &contatore, int annoCorrente)
+{
+    static const QRegularExpression forma(QStringLiteral("^([0-9]{1,9})_([0-9]{1,9})\\.[^.]*$"));
     if (nome.isEmpty() || !nome.front().isDigit())
         return false;
     const QRegularExpressionMatch m = forma.match(nome);
-    return m.hasMatch() && m.captured(1).toLongLong() >= anno;
+    if (!m.hasMatch())
+        return false;
+    const int anno = m.captured(2).toInt();
+    if (anno != annoCorrente)
+        return anno > annoCorrente;
+    // As the next number is worked out: a counter of another year starts this one from 1.
+    bool numerico = false;
+    const int annoContatore = contatore.anno.trimmed().toInt(&numerico);
+    return (numerico && annoContatore != annoCorrente) || m.captured(1).toInt() > contatore.Numero;
+}
+
+// The first filing of a run into an archive folder looks through all of it:
+// there may be leftovers of earlier builds, or of filings killed before they
+// left a mark. A large shared folder costs, so only once.
+bool PrimaVolta(const QString &cartellaArchivio)
+{
+    static QMutex mutex;
+    static QSet<QString> viste;
+    const QMutexLocker blocco(&mutex);
+    if (viste.contains(cartellaArchivio))
+        return false;
+    viste.insert(cartellaArchivio);
+    return true;
 }
 
 // Copies the bytes and forces them to disk, so a committed row never
@@ -79,53 +109,53 @@ TransazioneArchiviazione::TransazioneArchiviazione(Connessione &connessione, con
 
 void TransazioneArchiviazione::eliminaAvanzi()
 {
-    // One look through the folder for every kind; each removes only names of its own shape.
+    CartellaDiCopia::EliminaAbbandonate(m_cartellaArchivio);
+    // A filing's mark found here, with the write lock held, is a killed one's.
+    const QDir provvisori(UnisciPercorso(m_cartellaArchivio, CartellaProvvisori));
+    QStringList avanzi;
+    if (CartellaVera(provvisori.path())) {
+        for (const QString &nome : provvisori.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (FileProvvisorio::NomeTemporaneoDi(nome, PrefissoProvvisori))
+                avanzi.append(nome);
+        }
+    }
+    if (!avanzi.isEmpty() || PrimaVolta(m_cartellaArchivio))
+        eliminaNellArchivio();
+    // The marks go last: a filing killed while it sweeps leaves the sweep to the next.
+    for (const QString &nome : std::as_const(avanzi))
+        QFile::remove(provvisori.filePath(nome));
+    QDir().rmdir(provvisori.path());
+}
+
+void TransazioneArchiviazione::eliminaNellArchivio()
+{
+    std::optional<ContatoreProtocollo> contatore;
+    try {
+        contatore = LeggiProtocollo(m_connessione);
+    } catch (const Errore &) {
+        // A counter that cannot be read gives no number: no file is taken for a leftover.
+    }
+    const int anno = Oggi().year();
     const QDir archivio(m_cartellaArchivio);
     const QStringList voci =
         archivio.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    const int anno = Oggi().year();
     for (const QString &voce : voci) {
-        if (voce == CartellaProvvisori) {
-            const QFileInfo provvisori(archivio.filePath(voce));
-            if (!provvisori.isDir() || provvisori.isSymLink())
-                continue;
-            const QDir dentro(provvisori.filePath());
-            for (const QString &copia : dentro.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-                if (FileProvvisorio::NomeTemporaneoDi(copia, PrefissoProvvisori))
-                    QFile::remove(dentro.filePath(copia));
+        const QString percorso = archivio.filePath(voce);
+        if (FileProvvisorio::NomeTemporaneoDi(voce, PrefissoProvvisori)) {
+            QFile::remove(percorso);
+        } else if (contatore && NumeroNonDato(voce, *contatore, anno)) {
+            const QFileInfo info(percorso);
+            try {
+                if (info.isFile() && !info.isSymLink()
+                    && !RiferitoDaUnaRiga(m_connessione.percorso(), m_cartellaArchivio, voce, percorso))
+                    QFile::remove(percorso);
+            } catch (const Errore &) {
+                // Not known to be unreferenced: it stays.
             }
-            archivio.rmdir(voce);
-        } else if (FileProvvisorio::NomeTemporaneoDi(voce, PrefissoProvvisori)) {
-            QFile::remove(archivio.filePath(voce));
-        } else if (NomeDaDare(voce, anno)) {
-            m_numerati.append(voce);
         } else {
-            CartellaDiCopia::EliminaSeAbbandonata(m_cartellaArchivio, voce);
+            CartellaDiCopia::EliminaSeAbbandonataVecchia(m_cartellaArchivio, voce);
         }
     }
-}
-
-QString TransazioneArchiviazione::NuovoProtocollo()
-{
-    const QString protocollo = ::NuovoProtocollo(m_connessione);
-    const QString inizio = QString(protocollo).replace(QLatin1Char('/'), QLatin1Char('_')) + QLatin1Char('.');
-    for (auto i = m_numerati.begin(); i != m_numerati.end();) {
-        if (!i->startsWith(inizio)) {
-            ++i;
-            continue;
-        }
-        const QString percorso = UnisciPercorso(m_cartellaArchivio, *i);
-        const QFileInfo info(percorso);
-        try {
-            if (info.isFile() && !info.isSymLink()
-                && !RiferitoDaUnaRiga(m_connessione.percorso(), m_cartellaArchivio, *i, percorso))
-                QFile::remove(percorso);
-        } catch (const Errore &) {
-            // Not known to be unreferenced: it stays.
-        }
-        i = m_numerati.erase(i);
-    }
-    return protocollo;
 }
 
 TransazioneArchiviazione::~TransazioneArchiviazione()
@@ -183,20 +213,35 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
                                             .arg(nome));
     m_fileCreati.removeOne(temporaneo);
     m_fileCreati.append(finale);
-    QDir().rmdir(m_provvisori);
     return finale;
 }
 
 QString TransazioneArchiviazione::preparaProvvisori(const QString &cartellaArchivio)
 {
-    m_provvisori = UnisciPercorso(cartellaArchivio, CartellaProvvisori);
-    const QFileInfo info(m_provvisori);
-    // Anything else under that name is not ours to remove.
-    if ((!info.isDir() || info.isSymLink()) && !QDir().mkdir(m_provvisori))
+    const QString provvisori = UnisciPercorso(cartellaArchivio, CartellaProvvisori);
+    // A filing that has just committed may remove the folder while it is
+    // empty: then it is made again. Anything else under that name is not ours.
+    for (int prova = 0; prova < 4 && m_segno.isEmpty(); ++prova) {
+        if (!CartellaVera(provvisori) && !QDir().mkdir(provvisori) && !CartellaVera(provvisori))
+            break;
+        QFile segno(FileProvvisorio::NomeTemporaneo(provvisori, PrefissoProvvisori));
+        if (segno.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            m_segno = segno.fileName();
+    }
+    if (m_segno.isEmpty())
         throw Errore(AccessoNegato, QStringLiteral("Impossibile creare la cartella di lavoro %1 nella cartella dei "
                                                    "documenti %2.")
                                         .arg(CartellaProvvisori, QDir::toNativeSeparators(cartellaArchivio)));
-    return m_provvisori;
+    return provvisori;
+}
+
+void TransazioneArchiviazione::eliminaSegno()
+{
+    if (m_segno.isEmpty())
+        return;
+    QFile::remove(m_segno);
+    QDir().rmdir(QFileInfo(m_segno).path());
+    m_segno.clear();
 }
 
 QString TransazioneArchiviazione::Colloca(const QString &copia, const QString &cartellaArchivio, const QString &nome,
@@ -257,6 +302,7 @@ QStringList TransazioneArchiviazione::Conferma()
     }
     m_aperta = false;
     m_fileCreati.clear();
+    eliminaSegno();
     // What the filing replaced is no one's any more.
     for (const Collocazione &c : std::as_const(m_collocazioni)) {
         const QFileInfo sostituito(c.sostituito);
@@ -284,8 +330,6 @@ void TransazioneArchiviazione::Annulla()
     for (const QString &percorso : std::as_const(m_fileCreati))
         QFile::remove(percorso);
     m_fileCreati.clear();
-    if (!m_provvisori.isEmpty())
-        QDir().rmdir(m_provvisori);
     // Latest first, so what an entry replaced gets its place back.
     while (!m_collocazioni.isEmpty()) {
         const Collocazione c = m_collocazioni.takeLast();
@@ -298,4 +342,5 @@ void TransazioneArchiviazione::Annulla()
             std::rename(QFile::encodeName(c.sostituito).constData(), QFile::encodeName(c.posto).constData());
     }
     m_daEliminare.clear();
+    eliminaSegno();
 }

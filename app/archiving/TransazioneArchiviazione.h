@@ -16,21 +16,17 @@ public:
     // BEGIN IMMEDIATE: the write lock is held from the start, so two stations
     // never take the same protocol number. Given the archive folder the
     // filing writes into, it then removes what killed filings left there:
-    // temporary copies and the work folders of folder filings whose station
-    // is gone (only the program's own names, never what a copy in progress
-    // at another station holds).
+    // the work folders of folder filings whose station is gone, and, when a
+    // filing was killed while it held the lock, its temporary copies and the
+    // files of numbers not given yet that no committed row references (any
+    // extension; never a folder). Only the program's own names are touched,
+    // never what a copy in progress at another station holds.
     explicit TransazioneArchiviazione(Connessione &connessione, const QString &cartellaArchivio = QString());
     ~TransazioneArchiviazione();
     TransazioneArchiviazione(const TransazioneArchiviazione &) = delete;
     TransazioneArchiviazione &operator=(const TransazioneArchiviazione &) = delete;
 
     Connessione &connessione() { return m_connessione; }
-
-    // The next protocol number (see NuovoProtocollo). A file of that number
-    // in the archive folder (N_YYYY with any extension) that no committed row
-    // references was put there by a filing killed before its commit, and is
-    // removed; folders and referenced files stay.
-    QString NuovoProtocollo();
 
     // Copies sorgente into the archive folder as nome: first under a
     // temporary name, then renamed. A file that a committed row references
@@ -66,16 +62,19 @@ private:
     };
     void unisci(const QString &da, const QString &a, const QString &sostituiti);
     void eliminaAvanzi();
-    // The folder of this filing's temporary copies.
+    // Looks through the whole archive folder.
+    void eliminaNellArchivio();
+    // The folder of this filing's temporary copies, with its mark in it.
     QString preparaProvvisori(const QString &cartellaArchivio);
+    void eliminaSegno();
 
     Connessione &m_connessione;
     QString m_cartellaArchivio;
-    // Files of the archive folder named for a protocol of this year or later.
-    QStringList m_numerati;
     QList<Collocazione> m_collocazioni;
     QStringList m_fileCreati;
-    QString m_provvisori;
+    // A file of this filing in the folder of temporary copies from its first
+    // copy until it has committed or rolled back.
+    QString m_segno;
     QStringList m_daEliminare;
     bool m_aperta = false;
 };

@@ -10,7 +10,10 @@ namespace VociDiLavoro
 inline const QString CartellaProvvisori = QStringLiteral(".archiviazione-in-corso");
 // Those copies' names; earlier builds wrote them straight into the archive folder.
 inline const QString PrefissoProvvisori = QStringLiteral(".archivia-");
-// The work folders of folder filings and imports, each beside its lock file.
+// Where folder filings and imports make their copies: a work folder and its
+// lock file for each.
+inline const QString CartellaCopie = QStringLiteral(".copie-in-corso");
+// The work folders of earlier builds, straight in the archive folder.
 inline const QString PrefissoCopia = QStringLiteral(".copia-cartella-");
 } // namespace VociDiLavoro
 

@@ -124,7 +124,7 @@ private slots:
             << ".copia-cartella-clienti" << ErroriArchiviazione::NomeDocumentoNonValido
             << "Il nome .copia-cartella-clienti è riservato alle cartelle di lavoro del programma: dare un altro nome "
                "alla cartella da archiviare.";
-        for (const char *nome : {".archiviazione-in-corso", ".archivia-0123456789abcdef.tmp", ".COPIA-cartella-1f.lock"})
+        for (const char *nome : {".archiviazione-in-corso", ".archivia-0123456789abcdef.tmp", ".COPIA-cartella-1f.lock", ".copie-in-corso"})
             QTest::newRow(nome) << QString::fromLatin1(nome) << ErroriArchiviazione::NomeDocumentoNonValido << QString();
     }
 

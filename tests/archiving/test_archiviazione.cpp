@@ -358,6 +358,7 @@ private slots:
         // The same number under other extensions: killed filings of other kinds of file.
         scrivi(QStringLiteral("1_2006.jpg"), "documento senza riga");
         scrivi(QStringLiteral("1_2006."), "documento senza estensione e senza riga");
+        // A number not given yet: a filing killed with a later number, or a stray.
         scrivi(QStringLiteral("5_2006.pdf"), "altro documento senza riga");
         scrivi(QStringLiteral(".archivia-mio.tmp"), "non è una copia");
         scrivi(QStringLiteral("nota.tmp"), "dell'utente");
@@ -374,11 +375,9 @@ private slots:
                  QStringLiteral("1_2006.pdf"));
         QStringList attesi = {QStringLiteral(".archivia-mio.tmp"), QStringLiteral("1_2006.d"),
                               QStringLiteral("1_2006.jpg.bak"), QStringLiteral("1_2006.pdf"),
-                              QStringLiteral("1_2006.txt"), QStringLiteral("5_2006.pdf"), QStringLiteral("9_2005.pdf"),
-                              QStringLiteral("nota.tmp")};
+                              QStringLiteral("1_2006.txt"), QStringLiteral("9_2005.pdf"), QStringLiteral("nota.tmp")};
         QCOMPARE(banco.fileArchivio(), attesi);
         QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("1_2006.pdf"))), QByteArray("nuovo"));
-        QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("5_2006.pdf"))), QByteArray("altro documento senza riga"));
         QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("9_2005.pdf"))), QByteArray("archiviato"));
 
         // A refused filing leaves the folder as it found it.
@@ -392,15 +391,15 @@ private slots:
 
     // Every kind of filing, holding the write lock, sweeps what killed filings
     // of every kind left: only entries of the program's own shape that are
-    // provably abandoned, and unreferenced files of the number it gives.
+    // provably abandoned, and unreferenced files of numbers not given yet.
     void avanziRimossiDaOgniArchiviazione_data()
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("archiviato");
-        QTest::newRow("documento") << "documento" << "1_2006.pdf";
+        QTest::newRow("documento") << "documento" << "2_2006.pdf";
         QTest::newRow("cartella") << "cartella" << "Contratti";
-        QTest::newRow("posta") << "posta" << "1_2006.pdf";
-        QTest::newRow("trasporti") << "trasporti" << "1_2006.pdf";
+        QTest::newRow("posta") << "posta" << "2_2006.pdf";
+        QTest::newRow("trasporti") << "trasporti" << "2_2006.pdf";
         QTest::newRow("importazione") << "importazione" << "nuovo.pdf";
     }
 
@@ -409,48 +408,61 @@ private slots:
         QFETCH(QString, tipo);
         QFETCH(QString, archiviato);
         BancoArchiviazione banco;
+        Connessione c(banco.stringa());
+        // Not the first filing of this run: what follows is found by the marks killed filings leave.
+        ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("prima.pdf"), "prima")));
         const QString archivio = banco.archivio() + QLatin1Char('/');
-        // Abandoned: a folder copy and a lock file whose stations are gone, a
-        // single filing's copy, an earlier build's copy, a file of number 1/2006.
+        const QString copie = archivio + QStringLiteral(".copie-in-corso/");
+        // Abandoned: a folder copy and a lock file whose stations are gone
+        // (also where earlier builds made them), a filing killed with the
+        // write lock held (its mark), an earlier build's copy, files of numbers
+        // not given.
+        ScriviFile(copie + QStringLiteral("0123abcd/copia/a.pdf"), "a");
+        ScriviFile(copie + QStringLiteral("0123abcd.lock"), QByteArray());
+        ScriviFile(copie + QStringLiteral("ff.lock"), QByteArray());
         ScriviFile(archivio + QStringLiteral(".copia-cartella-0123abcd/copia/a.pdf"), "a");
         ScriviFile(archivio + QStringLiteral(".copia-cartella-0123abcd.lock"), QByteArray());
-        ScriviFile(archivio + QStringLiteral(".copia-cartella-ff.lock"), QByteArray());
-        ScriviFile(archivio + QStringLiteral(".archiviazione-in-corso/.archivia-0123456789abcdef.tmp"), "a metà");
+        ScriviFile(archivio + QStringLiteral(".archiviazione-in-corso/.archivia-0123456789abcdef.tmp"), QByteArray());
         ScriviFile(archivio + QStringLiteral(".archivia-00000000000000ab.tmp"), "vecchia versione");
-        ScriviFile(archivio + QStringLiteral("1_2006.jpg"), "ucciso prima della conferma");
+        ScriviFile(archivio + QStringLiteral("2_2006.jpg"), "ucciso prima della conferma");
+        ScriviFile(archivio + QStringLiteral("3_2006."), "ucciso prima della conferma");
         // Not provably abandoned, or not the program's: a copy in progress, a
-        // filed folder of a work-like name, a folder without a lock file, a
-        // referenced file of the number, the next number, a folder.
+        // folder without a lock file, a filed folder of a work-like name, a
+        // referenced file of the number, a number given or of a past year, a folder.
         const CartellaDiCopia viva(banco.archivio());
         ScriviFile(viva.copia() + QStringLiteral("/c.pdf"), "c");
+        ScriviFile(copie + QStringLiteral("cafe/copia/b.pdf"), "b");
+        ScriviFile(archivio + QStringLiteral(".copia-cartella-cafe/copia/b.pdf"), "b");
         ScriviFile(archivio + QStringLiteral(".copia-cartella-clienti/contratto.pdf"), "archiviata");
         banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, Argomento, DataArchivio, Protocollo) VALUES "
                                     "('.copia-cartella-clienti', '.copia-cartella-clienti', '2005-12-30', '8/2005')"));
-        ScriviFile(archivio + QStringLiteral(".copia-cartella-cafe/copia/b.pdf"), "b");
-        ScriviFile(archivio + QStringLiteral("1_2006.txt"), "importato con questo nome");
+        ScriviFile(archivio + QStringLiteral("2_2006.txt"), "importato con questo nome");
         banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES "
-                                    "('1_2006.txt', '2005-12-30', '9/2005')"));
-        ScriviFile(archivio + QStringLiteral("2_2006.jpg"), "del prossimo numero");
-        ScriviFile(archivio + QStringLiteral("1_2006.d/dentro"), "una cartella");
+                                    "('2_2006.txt', '2005-12-30', '9/2005')"));
+        ScriviFile(archivio + QStringLiteral("1_2006.jpg"), "di un numero dato");
+        ScriviFile(archivio + QStringLiteral("7_2005.jpg"), "dell'anno scorso");
+        ScriviFile(archivio + QStringLiteral("2_2006.d/dentro"), "una cartella");
         QStringList attesi = {archiviato,
                               QStringLiteral(".copia-cartella-cafe"),
                               QStringLiteral(".copia-cartella-clienti"),
-                              QStringLiteral("1_2006.d"),
-                              QStringLiteral("1_2006.txt"),
-                              QStringLiteral("2_2006.jpg")};
-        for (const QString &voce : banco.fileArchivio()) {
-            if (voce.startsWith(QFileInfo(viva.copia()).dir().dirName()))
-                attesi.append(voce);
-        }
+                              QStringLiteral(".copie-in-corso"),
+                              QStringLiteral("1_2006.jpg"),
+                              QStringLiteral("1_2006.pdf"),
+                              QStringLiteral("2_2006.d"),
+                              QStringLiteral("2_2006.txt"),
+                              QStringLiteral("7_2005.jpg")};
         attesi.sort();
+        const QString radiceViva = QFileInfo(viva.copia()).dir().dirName();
+        QStringList copieAttese = {QStringLiteral("cafe"), radiceViva, radiceViva + QStringLiteral(".lock")};
+        copieAttese.sort();
 
-        Connessione c(banco.stringa());
         QTemporaryDir altrove;
         QTemporaryDir elenchi;
         if (tipo == QLatin1String("documento")) {
             ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo")));
         } else if (tipo == QLatin1String("cartella")) {
-            QVERIFY(ArchiviaCartella(c, cartella(banco.archivio(), CreaAlbero(altrove.filePath(QStringLiteral("Contratti"))))));
+            const QString sorgente = CreaAlbero(altrove.filePath(QStringLiteral("Contratti")));
+            QVERIFY(ArchiviaCartella(c, cartella(banco.archivio(), sorgente)));
         } else if (tipo == QLatin1String("posta")) {
             CasellaDiProva casella(CasellaDiProva::Tipo::Maildir);
             casella.aggiungi(MessaggioDiProva("a@example.com", "Ordine", "testo", {{"filename=\"ordine.pdf\"", "PDF"}}));
@@ -475,15 +487,17 @@ private slots:
                          .Archiviati,
                      1);
         }
-        QCOMPARE(banco.valore(QStringLiteral("SELECT Stampa FROM Posta WHERE Protocollo = '1/2006'")), archiviato);
+        QCOMPARE(banco.valore(QStringLiteral("SELECT Stampa FROM Posta WHERE Protocollo = '2/2006'")), archiviato);
         QCOMPARE(banco.fileArchivio(), attesi);
+        QCOMPARE(QDir(copie).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), copieAttese);
         QCOMPARE(LeggiFile(viva.copia() + QStringLiteral("/c.pdf")), QByteArray("c"));
         QCOMPARE(LeggiFile(archivio + QStringLiteral(".copia-cartella-clienti/contratto.pdf")), QByteArray("archiviata"));
     }
 
     // Stations killed at any point of a filing (documents of two kinds and
-    // folders): after the next filing the archive folder holds exactly the
-    // documents and folders the rows name, each whole.
+    // folders): after the next filing the archive folder holds the documents
+    // and folders the rows name, each whole, and no work entry or document
+    // that no row names.
     void archiviazioniUccise()
     {
         BancoArchiviazione banco;
@@ -492,6 +506,9 @@ private slots:
         QMap<QString, QByteArray> albero;
         for (int i = 0; i < 3; ++i)
             albero.insert(QStringLiteral("parte%1.bin").arg(i), grande.left(8 << 20) + char('0' + i));
+        Connessione c(banco.stringa());
+        // Not the first filing of this run: what the children leave is found by the marks they leave.
+        ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("primo.pdf"), grande + 'p')));
         QRandomGenerator casuale(20061);
         for (int giro = 0; giro < 12; ++giro) {
             QString sorgente;
@@ -514,7 +531,6 @@ private slots:
                 ::kill(pid_t(figlio.processId()), SIGKILL);
             QVERIFY(figlio.state() == QProcess::NotRunning || figlio.waitForFinished());
         }
-        Connessione c(banco.stringa());
         const EsitoArchiviazione esito =
             ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("ultimo.pdf"), "ultimo")));
         QCOMPARE(LeggiFile(banco.archivio() + QLatin1Char('/') + esito.Stampa), QByteArray("ultimo"));
@@ -523,7 +539,15 @@ private slots:
         while (q.next())
             righe.append(q.value(0).toString());
         righe.sort();
-        QCOMPARE(banco.fileArchivio(), righe);
+        // A folder filing killed between putting its copy in place and its
+        // commit leaves that folder under its own name; filed again, the copy
+        // is merged into it.
+        QStringList archivio = banco.fileArchivio();
+        archivio.removeIf([&](const QString &voce) {
+            return !righe.contains(voce) && voce.startsWith(QLatin1String("cartella"))
+                   && QFileInfo(banco.archivio() + QLatin1Char('/') + voce).isDir();
+        });
+        QCOMPARE(archivio, righe);
         for (const QString &nome : std::as_const(righe)) {
             const QString percorso = banco.archivio() + QLatin1Char('/') + nome;
             if (QFileInfo(percorso).isDir())

@@ -145,7 +145,7 @@ private slots:
         QTest::newRow("barra rovescia nel nome") << "" << "a\\b.pdf" << QStringList{problemi.arg("a\\b.pdf")} << false;
         QTest::newRow("fifo saltata") << "fifo" << "m.pdf" << QStringList{} << false;
         for (const char *lavoro : {".copia-cartella-clienti", ".copia-cartella-1f.lock", ".archivia-0123456789abcdef.tmp",
-                                   ".archiviazione-in-corso"})
+                                   ".archiviazione-in-corso", ".copie-in-corso"})
             QTest::newRow(lavoro) << "" << lavoro << QStringList{problemi.arg(lavoro)} << false;
     }
 
