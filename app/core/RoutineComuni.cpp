@@ -93,7 +93,11 @@ QString motivoDiSistema()
 // replaced by a link or a pipe since is not followed.
 void ApriFileDaCopiare(QFile &file, const QString &nome)
 {
-    const int fd = ::open(QFile::encodeName(nome).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray percorso = QFile::encodeName(nome);
+    int fd = ::open(percorso.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Only a plain file under a lease (a file server's) refuses so: it is waited for as before.
+    if (fd < 0 && errno == EWOULDBLOCK)
+        fd = ::open(percorso.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ELOOP)
         throw Errore(1000, QStringLiteral("Impossibile copiare %1: è un collegamento").arg(nome));
     if (fd < 0)

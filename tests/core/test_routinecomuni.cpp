@@ -11,7 +11,11 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
 #include <optional>
+#include <thread>
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -207,6 +211,39 @@ private slots:
         QCOMPARE(leggi(arrivo), QByteArray("vecchio"));
         const QDir::Filters tutte = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         QCOMPARE(QDir(QFileInfo(arrivo).path()).entryList(tutte), QStringList{QStringLiteral("a.pdf")});
+    }
+
+    // A file server's lease on a plain file: the copy waits until it is let
+    // go, as a plain open does, instead of failing.
+    void copiaFileSottoUnLease()
+    {
+        ProgrammaDiProva p;
+        const QString origine = p.percorso(QStringLiteral("origine/a.pdf"));
+        const QString arrivo = p.percorso(QStringLiteral("arrivo/a.pdf"));
+        scrivi(origine, "contenuto");
+        QDir().mkpath(QFileInfo(arrivo).path());
+        // The break of a lease is told to its holder (this process) by SIGIO.
+        const auto segnale = std::signal(SIGIO, SIG_IGN);
+        const int tenuto = ::open(QFile::encodeName(origine).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(tenuto >= 0);
+        QCOMPARE(::fcntl(tenuto, F_SETLEASE, F_WRLCK), 0);
+        // The holder lets go once the copy's open asks it to.
+        std::thread server([tenuto] {
+            while (::fcntl(tenuto, F_GETLEASE) == F_WRLCK)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ::fcntl(tenuto, F_SETLEASE, F_UNLCK);
+        });
+        bool copiato = false;
+        try {
+            CopiaFile(origine, arrivo);
+            copiato = true;
+        } catch (const Errore &) {
+        }
+        server.join();
+        ::close(tenuto);
+        std::signal(SIGIO, segnale);
+        QVERIFY(copiato);
+        QCOMPARE(leggi(arrivo), QByteArray("contenuto"));
     }
 
     void copiaCartellaRifiuti_data()
