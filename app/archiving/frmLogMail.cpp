@@ -82,6 +82,8 @@ frmLogMail::frmLogMail(QWidget *parent)
     grdMess->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdMess->setSelectionMode(QAbstractItemView::SingleSelection);
     grdMess->verticalHeader()->hide();
+    // The subject takes whatever room the other columns leave.
+    grdMess->horizontalHeader()->setStretchLastSection(true);
     connect(grdMess, &QTableWidget::itemSelectionChanged, this, [this] { ScegliRiga(grdMess->currentRow()); });
 
     auto *sbrMapi = new QStatusBar(this);

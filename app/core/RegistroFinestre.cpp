@@ -125,10 +125,15 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
             return nullptr;
     }
     const bool nuova = !it->istanza;
+    // The size a window gave itself, which its frame would otherwise replace
+    // with the window's size hint.
+    QSize dimensione;
     if (nuova) {
         QWidget *w = it->fabbrica();
         w->setAttribute(Qt::WA_DeleteOnClose);
         it->istanza = w;
+        if (w->testAttribute(Qt::WA_Resized))
+            dimensione = w->size();
         if (it->tipo == Tipo::Figlia && area()) {
             QMdiSubWindow *sotto = area()->addSubWindow(w);
             sotto->setAttribute(Qt::WA_DeleteOnClose);
@@ -144,8 +149,11 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
     QWidget *cornice = qobject_cast<QMdiSubWindow *>(w->parentWidget()) ? w->parentWidget() : w;
     cornice->show();
     w->show();
-    if (nuova)
+    if (nuova) {
+        if (cornice != w && dimensione.isValid())
+            cornice->resize(cornice->size() - w->size() + dimensione);
         entroLoSpazio(cornice);
+    }
     cornice->raise();
     cornice->activateWindow();
     if (auto *sotto = qobject_cast<QMdiSubWindow *>(cornice))

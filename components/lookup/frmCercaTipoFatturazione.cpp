@@ -10,6 +10,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 
@@ -115,6 +117,7 @@ void frmCercaTipoFatturazione::Timer1_Timer()
             m_larghezze = LarghezzeAdattate(m_recordset, Lista->font(), this);
         for (int c = 0; c < m_larghezze.size(); ++c)
             Lista->header()->resizeSection(c, m_larghezze.at(c));
+        allargaPerLeRighe();
         if (m_rigaRicordata >= 0 && m_rigaRicordata < m_modello->rowCount()) {
             const QModelIndex scelta = m_modello->index(m_rigaRicordata, 0);
             Lista->selectionModel()->setCurrentIndex(scelta, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -127,6 +130,30 @@ void frmCercaTipoFatturazione::Timer1_Timer()
         lblMessaggio->show();
     }
     unsetCursor();
+}
+
+// The dialog grows, never shrinks, to show its columns side by side and up
+// to RigheInVista rows, as far as the free part of the screen allows.
+void frmCercaTipoFatturazione::allargaPerLeRighe()
+{
+    constexpr int RigheInVista = 25;
+    const QRect schermo = screen()->availableGeometry();
+    const QSize bordi = frameGeometry().size() - size();
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Lista);
+    const int righe = qMin(m_modello->rowCount(), RigheInVista);
+    const int altezzaRiga = qMax(1, Lista->sizeHintForRow(0));
+    const QSize intorno = size() - Lista->viewport()->size();
+    const QSize voluta =
+        QSize(Lista->header()->length() + barra, righe * altezzaRiga + Lista->header()->height()) + intorno;
+    const QSize nuova = voluta.boundedTo(schermo.size() - bordi).expandedTo(size());
+    if (nuova == size())
+        return;
+    resize(nuova);
+    // Kept on the screen when it grows past its edge.
+    QRect cornice = frameGeometry();
+    cornice.moveRight(qMin(cornice.right(), schermo.right()));
+    cornice.moveBottom(qMin(cornice.bottom(), schermo.bottom()));
+    move(qMax(cornice.left(), schermo.left()), qMax(cornice.top(), schermo.top()));
 }
 
 void frmCercaTipoFatturazione::Lista_Click(const QModelIndex &indice)

@@ -46,6 +46,7 @@ protected:
 
 private:
     void Timer1_Timer();
+    void allargaPerLeRighe();
     void Lista_Click(const QModelIndex &indice);
     void OKButton_Click();
     void CancelButton_Click();

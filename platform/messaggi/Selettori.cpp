@@ -1,6 +1,10 @@
 #include "Selettori.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 
 namespace
@@ -44,11 +48,28 @@ QString SelezionaCartella(QWidget *proprietario, const QString &richiesta, const
 {
     if (selettoreCartella())
         return selettoreCartella()(richiesta);
-    QPointer<QFileDialog> dialogo = new QFileDialog(proprietario, richiesta, cartellaIniziale);
+    // Never the program's working folder: the last folder chosen, shown
+    // from its parent, or the user's home.
+    static QString ultima;
+    const bool daUltima = cartellaIniziale.isEmpty() && !ultima.isEmpty() && QFileInfo(ultima).isDir();
+    const QString iniziale = !cartellaIniziale.isEmpty() ? cartellaIniziale
+                             : daUltima                  ? QFileInfo(ultima).absolutePath()
+                                                         : QDir::homePath();
+    QPointer<QFileDialog> dialogo = new QFileDialog(proprietario, richiesta, iniziale);
     dialogo->setFileMode(QFileDialog::Directory);
     dialogo->setOption(QFileDialog::ShowDirsOnly);
-    dialogo->setGeometry(50, 50, 425, 400);
-    return scelta(dialogo);
+    dialogo->setViewMode(QFileDialog::Detail);
+    if (daUltima)
+        dialogo->selectFile(ultima);
+    // Wide enough for the request in its title bar and for the names and sizes
+    // of the list, within the free part of the screen.
+    const QScreen *schermo = proprietario ? proprietario->screen() : QGuiApplication::primaryScreen();
+    const QSize voluta(qMax(760, dialogo->fontMetrics().horizontalAdvance(richiesta) * 5 / 4 + 160), 480);
+    dialogo->resize(voluta.boundedTo(schermo->availableGeometry().size() - QSize(40, 60)));
+    const QString scelto = scelta(dialogo);
+    if (!scelto.isEmpty())
+        ultima = scelto;
+    return scelto;
 }
 
 QString SelezionaFile(QWidget *proprietario, const QString &titolo, const QString &filtro,

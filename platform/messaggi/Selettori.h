@@ -7,7 +7,8 @@
 class QWidget;
 
 // The folder picker: the chosen folder, "" when cancelled. It opens in
-// cartellaIniziale when given.
+// cartellaIniziale when given, else with the folder chosen last selected, or
+// at the user's home.
 QString SelezionaCartella(QWidget *proprietario, const QString &richiesta,
                           const QString &cartellaIniziale = QString());
 // The file picker: the chosen file, "" when cancelled. It opens in

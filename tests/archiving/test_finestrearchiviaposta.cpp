@@ -9,11 +9,14 @@
 #include "Impostazioni.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
+#include "Twips.h"
 #include "frmImpLDV.h"
 #include "frmLogMail.h"
 
 #include <QAction>
 #include <QDir>
+#include <QHeaderView>
+#include <QMdiArea>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +125,33 @@ private slots:
         QVERIFY(!archivia->isEnabled());
         QVERIFY(figlio<QAction>(f, "LogOn")->isEnabled());
         QCOMPARE(casella.impronta(), prima);
+    }
+
+    // Opened in the main window's area the window keeps its own width: the
+    // columns at their widths side by side and the subject taking the rest.
+    void colonneNellArea()
+    {
+        CasellaDiProva casella(CasellaDiProva::Tipo::Maildir);
+        casella.aggiungi(MessaggioDiProva("Anna <a@example.com>", "Ordine", "testo"), false, 1141200000);
+        ImpostaSelettoreCasella([&](const QString &) { return casella.posizione(); });
+        QMdiArea area;
+        area.resize(1100, 700);
+        area.show();
+        RegistroFinestre::ImpostaArea(&area);
+        const auto senzaArea = qScopeGuard([] { RegistroFinestre::ImpostaArea(nullptr); });
+        QPointer<frmLogMail> f = RegistroFinestre::Apri<frmLogMail>(QStringLiteral("frmLogMail"));
+        figlio<QAction>(f, "LogOn")->trigger();
+        auto *grdMess = figlio<QTableWidget>(f, "grdMess");
+        QCOMPARE(grdMess->rowCount(), 1);
+        QCOMPARE(f->width(), Twips(9800, f));
+        const QHeaderView *intestazione = grdMess->horizontalHeader();
+        const int oggetto = frmLogMail::ColOggetto;
+        QVERIFY(intestazione->sectionSize(oggetto) >= Twips(5000, f));
+        QCOMPARE(intestazione->sectionViewportPosition(oggetto) + intestazione->sectionSize(oggetto),
+                 grdMess->viewport()->width());
+        figlio<QAction>(f, "logOff")->trigger();
+        f->close();
+        QTRY_VERIFY(area.subWindowList().isEmpty());
     }
 
     // The mailbox removed during the session: the fetch shows the error's

@@ -2,6 +2,12 @@
 #include "Selettori.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +80,52 @@ private slots:
             QCOMPARE(risposta, Risposta::Annulla);
         if (tipo == 2 || tipo == 3)
             QCOMPARE(scelta, QString());
+    }
+
+    // The folder chooser opens at the user's home, then at the folder chosen
+    // last (selected in its parent), never in the working folder; its title
+    // and the names and sizes of its list are shown whole.
+    void sceltaCartella()
+    {
+        QTemporaryDir casa;
+        QVERIFY(QDir(casa.path()).mkpath(QStringLiteral("archivi/fatture")));
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(casa.path()));
+        const QString richiesta = QStringLiteral("Seleziona il percorso della cartella da archiviare :");
+        const QString fatture = QDir(casa.path()).filePath(QStringLiteral("archivi/fatture"));
+
+        QString cartella;
+        QStringList scelti;
+        int larghezza = 0;
+        bool colonneIntere = false;
+        QTimer sonda;
+        connect(&sonda, &QTimer::timeout, this, [&] {
+            auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            cartella = dialogo->directory().absolutePath();
+            scelti = dialogo->selectedFiles();
+            larghezza = dialogo->width();
+            auto *vista = dialogo->findChild<QTreeView *>();
+            const QHeaderView *intestazione = vista->header();
+            colonneIntere = vista->isVisible()
+                            && intestazione->sectionViewportPosition(1) + intestazione->sectionSize(1)
+                                   <= vista->viewport()->width();
+            dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(fatture);
+            QMetaObject::invokeMethod(dialogo, "accept");
+        });
+        sonda.start(50);
+
+        QCOMPARE(SelezionaCartella(nullptr, richiesta), fatture);
+        QCOMPARE(cartella, QDir(casa.path()).absolutePath());
+        QVERIFY(larghezza > QFontMetrics(QApplication::font()).horizontalAdvance(richiesta) + 100);
+        QVERIFY(colonneIntere);
+
+        QCOMPARE(SelezionaCartella(nullptr, richiesta), fatture);
+        QCOMPARE(cartella, QDir(casa.path()).filePath(QStringLiteral("archivi")));
+        QCOMPARE(scelti, QStringList{fatture});
+        sonda.stop();
+        qputenv("HOME", home);
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 #include <QTreeView>
@@ -316,6 +317,22 @@ private slots:
         frmCercaTipoFatturazione *f = dialogo();
         QCOMPARE(lista(f)->header()->sectionSize(1), TwipsZoziror(1000000, f));
         QVERIFY(lista(f)->header()->sectionSize(0) < lista(f)->header()->sectionSize(1));
+    }
+
+    // Opened on many rows with a long last column, the dialog grows to show
+    // every column whole and 25 rows, within the screen.
+    void finestraPerLeRighe()
+    {
+        auto z = avvia(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                                      "SELECT i AS Numero, 'Fattura ' || i AS Descrizione, "
+                                      "'/srv/archivio/documenti/2026/fatture fornitori/' || i || '_2026.pdf' AS Percorso "
+                                      "FROM n"),
+                       40);
+        frmCercaTipoFatturazione *f = dialogo();
+        QTreeView *l = lista(f);
+        QTRY_VERIFY(l->header()->sectionViewportPosition(2) + l->header()->sectionSize(2) <= l->viewport()->width());
+        QVERIFY(l->viewport()->height() >= 25 * l->sizeHintForRow(0));
+        QVERIFY(f->screen()->availableGeometry().contains(f->frameGeometry()));
     }
 
     // A query or connection stored after the caption reaches only the next lookup.
