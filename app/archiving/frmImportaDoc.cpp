@@ -133,6 +133,7 @@ void frmImportaDoc::Importa()
     cmdImporta->setEnabled(false);
     for (QWidget *w : std::initializer_list<QWidget *>{lblAvanzamento, lblFileCorrente, prgImportazione, cmdInterrompi})
         w->show();
+    RegistroFinestre::CresciPerIlContenuto(this);
     cmdInterrompi->setEnabled(true);
     AggiornaAvanzamento();
     m_aggiornamento->start();

@@ -161,6 +161,14 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
     return w;
 }
 
+void RegistroFinestre::CresciPerIlContenuto(QWidget *finestra)
+{
+    QWidget *cornice = qobject_cast<QMdiSubWindow *>(finestra->parentWidget()) ? finestra->parentWidget() : finestra;
+    const QSize voluta = finestra->size().expandedTo(finestra->sizeHint()).expandedTo(finestra->minimumSizeHint());
+    if (voluta != finestra->size())
+        cornice->resize(cornice->size() - finestra->size() + voluta);
+}
+
 void RegistroFinestre::ImpostaArea(QMdiArea *a)
 {
     area() = a;

@@ -33,6 +33,11 @@ public:
     template<typename T>
     static T *Apri(const QString &nome) { return qobject_cast<T *>(Apri(nome)); }
 
+    // Grows the window's frame (or the window, top-level) to what its controls
+    // ask for now, after some were shown; a frame of the main window's area
+    // would otherwise squeeze them.
+    static void CresciPerIlContenuto(QWidget *finestra);
+
     static void ImpostaArea(QMdiArea *area);
     static QMdiArea *Area();
     // Moves a child window to the top-left corner of the main window's client area.

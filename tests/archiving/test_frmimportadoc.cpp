@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -197,6 +199,33 @@ private slots:
         QVERIFY(testo.endsWith("\r\nArchiviati n.1 nuovi files.\r\n"));
         QCOMPARE(testo.count(".pdf\r\n"), 1);
         QCOMPARE(m_banco->fileArchivio(), QStringList{QStringLiteral("doc001.pdf")});
+    }
+
+    // In the main window's area the frame grows with the progress controls:
+    // nothing is squeezed while the import works.
+    void intatteDuranteLImportazioneNellArea()
+    {
+        chiudi();
+        ComandoFinto apri(QStringLiteral("xdg-open"));
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.show();
+        RegistroFinestre::ImpostaArea(&area);
+        const auto senzaArea = qScopeGuard([] { RegistroFinestre::ImpostaArea(nullptr); });
+        QVERIFY(ProvaFinestra::apri(QStringLiteral("frmImportaDoc")));
+        file(3);
+        scegliCartella();
+        Connessione altra(m_banco->stringa());
+        bloccaFinoAllInterruzione(altra, 3);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(m_finestra->height() >= m_finestra->minimumSizeHint().height());
+        for (const char *nome : {"fraImposta", "prgImportazione", "cmdInterrompi", "cmdImporta", "cmdEsci"}) {
+            QWidget *w = c<QWidget>(nome);
+            QVERIFY2(w->height() >= w->minimumSizeHint().height(), nome);
+        }
+        clic("cmdInterrompi");
+        QTRY_VERIFY(!m_finestra);
+        QTRY_COMPARE(apri.chiamate().size(), 1);
     }
 
     // The main window goes with the import running: the import stops, the
