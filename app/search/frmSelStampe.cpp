@@ -6,6 +6,7 @@
 #include "Impostazioni.h"
 #include "Messaggi.h"
 #include "PrelievoDocumenti.h"
+#include "RitardoAvanzamento.h"
 #include "Selettori.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ void frmSelStampe::copiaTutti(const Interrogazione &query, const QString &cartel
     avanzamento->setWindowTitle(QStringLiteral("Seleziona Documenti"));
     avanzamento->setWindowModality(Qt::ApplicationModal);
     avanzamento->setCancelButton(nullptr);
-    avanzamento->setMinimumDuration(500);
+    avanzamento->setMinimumDuration(RitardoAvanzamento());
     QProgressDialog *barra = avanzamento.get();
     EsitoPrelievo esito;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,3 +1,4 @@
+#include "AllAperturaAvanzamento.h"
 #include "Connessione.h"
 #include "ControlliDiProva.h"
 #include "FileDiProva.h"
@@ -23,14 +24,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -441,8 +441,7 @@ private slots:
         m_programma->caricaModoServer();
         segnaConfermato();
         ScriviFile(archivio() + "/grande.pdf", QByteArray(200 * 1024, 'g'));
-        // Enough files that the copy outlasts the dialog's half-second delay.
-        const int piccoli = sottoIlMessaggio ? 2 : 300;
+        const int piccoli = 4;
         for (int i = 1; i <= piccoli; ++i)
             ScriviFile(archivio() + QStringLiteral("/%1_2024.pdf").arg(i), "x");
         const QString nuova = percorso("nuova");
@@ -450,28 +449,19 @@ private slots:
         casella("txtPercorsoArchivia")->setText(nuova);
 
         bool chiusa = false;
-        QTimer sonda;
-        if (sottoIlMessaggio) {
-            m_messaggi->mentreAperto([&](const Messaggio &) {
-                chiusa = chiusa || m_finestra;
-                delete m_finestra.data();
-            });
-        } else {
-            connect(&sonda, &QTimer::timeout, this, [&] {
-                if (m_finestra && m_finestra->findChild<QProgressDialog *>()) {
-                    chiusa = true;
-                    delete m_finestra.data();
-                }
-            });
-            sonda.start(5);
-        }
+        const auto chiudi = [&] {
+            chiusa = chiusa || m_finestra;
+            delete m_finestra.data();
+        };
+        std::optional<AllAperturaAvanzamento> sottoLAvanzamento;
+        if (sottoIlMessaggio)
+            m_messaggi->mentreAperto([&](const Messaggio &) { chiudi(); });
+        else
+            sottoLAvanzamento.emplace(chiudi);
         {
             LimiteDimensioneFile limite(64 * 1024); // grande.pdf is not copied
             pulsante("cmdOK")->click();
         }
-        sonda.stop();
-        if (!chiusa && !sottoIlMessaggio)
-            QSKIP("The copy ended before its progress dialog showed.");
         QVERIFY(chiusa);
         QVERIFY(!m_finestra);
         QCOMPARE(m_messaggi->messaggi().size(), 1);

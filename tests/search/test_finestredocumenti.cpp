@@ -1,3 +1,4 @@
+#include "AllAperturaAvanzamento.h"
 #include "ComandoFinto.h"
 #include "ControlliDiProva.h"
 #include "FileDiProva.h"
@@ -22,11 +23,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
@@ -414,7 +413,8 @@ private slots:
 
     // The window closed or deleted while the copy's progress box is up (its
     // loop runs at every row): the copy stops at the next row, the box and
-    // the wait cursor go, and nothing touches the window afterwards.
+    // the wait cursor go, nothing touches the window afterwards, and the
+    // list names exactly the documents copied.
     void finestraChiusaSottoLAvanzamento_data()
     {
         QTest::addColumn<bool>("elimina");
@@ -425,35 +425,24 @@ private slots:
     void finestraChiusaSottoLAvanzamento()
     {
         QFETCH(bool, elimina);
-        // Rows enough for a copy of seconds on any machine (the files are
-        // small, but each is copied, named and listed): the box comes up after
-        // half a second, and the copy stops there.
-        const int righe = 100000;
-        Connessione(Stato().StringaConnessione)
-            .Esegui(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                                   "INSERT INTO Posta (Stampa, tipo, NumDoc, data, Codice, DataArchivio) "
-                                   "SELECT 'a.pdf', 'Fattura', i, '2026-12-15', 'C1', '2026-12-15' FROM n"),
-                    {righe});
-        ScriviFile(Stato().CartellaDocumenti + "/a.pdf", "A");
+        const int quante = 20;
+        for (int i = 1; i <= quante; ++i) {
+            const QString nome = QStringLiteral("%1_2026.pdf").arg(i);
+            righe({{nome, "Fattura", i, "2026-12-15", "C1", "2026-12-15"}});
+            ScriviFile(Stato().CartellaDocumenti + "/" + nome, nome.toUtf8());
+        }
         QPointer<QWidget> f = RegistroFinestre::Apri(QStringLiteral("frmSelStampe"));
         figlio<QLineEdit>(f, "txtPercorso")->setText(m_destinazione->path());
 
-        bool fatto = false;
-        QTimer sonda;
-        connect(&sonda, &QTimer::timeout, this, [&] {
-            if (fatto || !qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
-                return;
-            fatto = true;
+        AllAperturaAvanzamento sottoLAvanzamento([&] {
             if (elimina)
                 delete f.data();
             else
                 f->close();
         });
-        sonda.start(10);
         figlio<QPushButton>(f, "cmdCerca")->click();
-        sonda.stop();
 
-        QVERIFY(fatto);
+        QVERIFY(sottoLAvanzamento.eseguita());
         QVERIFY(f.isNull());
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!QApplication::overrideCursor());
@@ -461,9 +450,17 @@ private slots:
         // Stopped part way: the list holds the rows copied, without the legend that ends a whole one.
         QFile elenco(m_programma->percorso(QStringLiteral("elenchi/ElencoStampe15_12_2026.txt")));
         QVERIFY(elenco.open(QIODevice::ReadOnly));
-        const QByteArray testo = elenco.readAll();
-        QVERIFY(!testo.contains("Legenda"));
-        QVERIFY(testo.count('\n') < righe);
+        const QString testo = QString::fromUtf8(elenco.readAll());
+        QVERIFY2(!testo.contains(QLatin1String("Legenda")), qPrintable(testo));
+        QStringList elencati;
+        for (const QString &riga : testo.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            elencati.append(riga.section(QStringLiteral(" - "), 1, 1).trimmed());
+        const QStringList copiati = QDir(m_destinazione->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        elencati.sort();
+        QCOMPARE(copiati, elencati);
+        QVERIFY2(!copiati.isEmpty() && copiati.size() < quante, qPrintable(copiati.join(' ')));
+        for (const QString &nome : copiati)
+            QCOMPARE(LeggiFile(m_destinazione->filePath(nome)), nome.toUtf8());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "Messaggi.h"
 #include "ModificaProtocollo.h"
 #include "RegistroFinestre.h"
+#include "RitardoAvanzamento.h"
 #include "Selettori.h"
 #include "StatoCondiviso.h"
 #include "frmProtocollo.h"
@@ -344,7 +345,7 @@ void frmImposta::conferma()
                 this);
             avanzamento->setWindowTitle(QLatin1String(TitoloApplicazione));
             avanzamento->setWindowModality(Qt::WindowModal);
-            avanzamento->setMinimumDuration(500);
+            avanzamento->setMinimumDuration(RitardoAvanzamento());
         }
         if (avanzamento)
             avanzamento->setValue(fatti);
