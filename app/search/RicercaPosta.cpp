@@ -33,6 +33,12 @@
 
 #include <algorithm>
 
+namespace
+{
+// A last column up to this wide (twips) is never cut.
+constexpr int ColonnaFinaleIntera = 2400;
+} // namespace
+
 RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     : QWidget(parent)
     , m_colonnaId(testi.colonnaId)
@@ -114,11 +120,21 @@ RicercaPosta::~RicercaPosta() = default;
 
 QSize RicercaPosta::sizeHint() const
 {
-    // Wide enough for the list's columns side by side (a message body's
-    // column cut at about 780 pixels), not the narrowest the filter allows.
+    // Wide enough for the list's columns side by side, not the narrowest the
+    // filter allows. A long last column (a message body) is cut at about 780
+    // pixels in all; a short one (a date) is shown whole after the others.
     QSize dimensione = QWidget::sizeHint();
-    const int colonne = std::min(m_lista->header()->length(), Twips(11700, this)) + 2 * m_lista->frameWidth()
-                        + m_lista->verticalScrollBar()->sizeHint().width();
+    const QHeaderView *intestazione = m_lista->header();
+    int ultima = intestazione->count() - 1;
+    while (ultima > 0 && intestazione->isSectionHidden(intestazione->logicalIndex(ultima)))
+        --ultima;
+    const int logica = intestazione->logicalIndex(ultima);
+    const int finoAllUltima =
+        logica < 0 ? 0
+                   : intestazione->sectionPosition(logica)
+                         + std::min(intestazione->sectionSize(logica), Twips(ColonnaFinaleIntera, this));
+    const int colonne = std::min(intestazione->length(), std::max(Twips(11700, this), finoAllUltima))
+                        + 2 * m_lista->frameWidth() + m_lista->verticalScrollBar()->sizeHint().width();
     dimensione.rwidth() += std::max(0, colonne - m_colonna->sizeHint().width());
     dimensione.setHeight(std::max(dimensione.height(), Twips(8400, this)));
     return dimensione;

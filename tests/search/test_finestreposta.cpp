@@ -11,6 +11,7 @@
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
 #include "StatoCondiviso.h"
+#include "Twips.h"
 #include "ListaReport.h"
 #include "frmMenuZoziror.h"
 #include "frmRead.h"
@@ -177,6 +178,24 @@ private slots:
         QCOMPARE(m_messaggi->testi(), QStringList());
         clic(f, "cmdAnnulla");
         QTRY_VERIFY(menu->isVisible());
+    }
+
+    // Long references push the transport list past the room a message body
+    // gets: the window still opens wide enough for its last column, a date.
+    void ultimaColonnaTrasportiIntera()
+    {
+        Connessione(Stato().StringaConnessione)
+            .Esegui(QStringLiteral("UPDATE email SET NrBD = ?, NrLDV = ?, RifMitt = ? WHERE Id = 4"),
+                    {QString(30, QLatin1Char('B')), QString(30, QLatin1Char('L')), QString(60, QLatin1Char('R'))});
+        QWidget *f = RegistroFinestre::Apri(QStringLiteral("frmRicTrasporti"));
+        auto *lista = figlio<ListaReport>(f, "lista");
+        QVERIFY(lista->header()->length() > Twips(11700, f));
+        f->resize(f->sizeHint());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int ultima = lista->numeroColonne() - 1;
+        QVERIFY2(lista->header()->sectionViewportPosition(ultima) + lista->columnWidth(ultima)
+                     <= lista->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 wide").arg(lista->viewport()->width())));
     }
 
     void tabelleMancanti_data()
