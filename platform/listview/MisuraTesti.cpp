@@ -68,7 +68,8 @@ struct Campione
     float scarto = 0; // largest gap seen between a width and its estimate
 };
 
-Campione campioneFedele(Misurati &misurati, const TestiColonna &testi, const std::vector<std::pair<float, qsizetype>> &candidati)
+Campione campioneFedele(Misurati &misurati, const TestiColonna &testi,
+                        const std::vector<std::pair<float, qsizetype>> &candidati)
 {
     // The widest estimates are measured: where each comes out exactly as its
     // estimate, the font adds letter and pair advances and no more (no
@@ -85,6 +86,49 @@ Campione campioneFedele(Misurati &misurati, const TestiColonna &testi, const std
             break;
     }
     return c;
+}
+// The sum of the letters' own advances (a, per Latin-1 letter), kerning
+// left out, and how many letters; MisuraTesti::DaMisurare for a text the estimate cannot
+// follow.
+float sommaAvanzamenti(const float *a, QByteArrayView utf8, int &lettere)
+{
+    // Four sums, so each addition need not wait for the one before; advances
+    // are 64ths of a pixel, which add up exactly in any order. A letter the
+    // estimate cannot follow weighs MisuraTesti::DaMisurare and so shows in the total.
+    float s0 = 0;
+    float s1 = 0;
+    float s2 = 0;
+    float s3 = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *fine = p + utf8.size();
+    int n = 0;
+    while (fine - p >= 4) {
+        quint32 quattro;
+        std::memcpy(&quattro, p, 4);
+        if (quattro & 0x80808080u)
+            break;
+        s0 += a[p[0]];
+        s1 += a[p[1]];
+        s2 += a[p[2]];
+        s3 += a[p[3]];
+        p += 4;
+        n += 4;
+    }
+    while (p < fine) {
+        unsigned c = *p++;
+        if (c >= 0x80) {
+            if ((c & 0xe0) != 0xc0 || p == fine || (*p & 0xc0) != 0x80)
+                return MisuraTesti::DaMisurare;
+            c = ((c & 0x1f) << 6) | (*p++ & 0x3f);
+            if (c > 0xff)
+                return MisuraTesti::DaMisurare;
+        }
+        s0 += a[c];
+        ++n;
+    }
+    lettere = n;
+    const float somma = (s0 + s1) + (s2 + s3);
+    return somma >= MisuraTesti::DaMisurare / 2 ? MisuraTesti::DaMisurare : somma;
 }
 } // namespace
 
@@ -111,48 +155,6 @@ float MisuraTesti::nuovaCoppia(unsigned coppia)
     const float k = float(m_metricheF.horizontalAdvance(QString(lettere, 2))) - m_avanzamenti[prima];
     m_crenaturaMassima = std::max(m_crenaturaMassima, k - m_avanzamenti[seconda]);
     return m_coppie[coppia] = k;
-}
-
-float MisuraTesti::sommaAvanzamenti(QByteArrayView utf8, int &lettere)
-{
-    // Four sums, so each addition need not wait for the one before; advances
-    // are 64ths of a pixel, which add up exactly in any order. A letter the
-    // estimate cannot follow weighs DaMisurare and so shows in the total.
-    const float *a = m_avanzamenti.data();
-    float s0 = 0;
-    float s1 = 0;
-    float s2 = 0;
-    float s3 = 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const auto *fine = p + utf8.size();
-    int n = 0;
-    while (fine - p >= 4) {
-        quint32 quattro;
-        std::memcpy(&quattro, p, 4);
-        if (quattro & 0x80808080u)
-            break;
-        s0 += a[p[0]];
-        s1 += a[p[1]];
-        s2 += a[p[2]];
-        s3 += a[p[3]];
-        p += 4;
-        n += 4;
-    }
-    while (p < fine) {
-        unsigned c = *p++;
-        if (c >= 0x80) {
-            if ((c & 0xe0) != 0xc0 || p == fine || (*p & 0xc0) != 0x80)
-                return DaMisurare;
-            c = ((c & 0x1f) << 6) | (*p++ & 0x3f);
-            if (c > 0xff)
-                return DaMisurare;
-        }
-        s0 += a[c];
-        ++n;
-    }
-    lettere = n;
-    const float somma = (s0 + s1) + (s2 + s3);
-    return somma >= DaMisurare / 2 ? DaMisurare : somma;
 }
 
 float MisuraTesti::stima(QByteArrayView utf8)
@@ -194,12 +196,14 @@ int MisuraTesti::LarghezzaMassima(const TestiColonna &testi)
     QByteArrayView precedente;
     for (qsizetype r = 0; r < testi.numero(); ++r) {
         const QByteArrayView testo = testi.Utf8(r);
+        if (testo.isEmpty())
+            continue;
         // A text like the one above it adds nothing: sorted lists repeat a lot.
-        if (testo.isEmpty() || (testo.size() == precedente.size() && testo == precedente))
+        if (testo.size() == precedente.size() && std::memcmp(testo.data(), precedente.data(), size_t(testo.size())) == 0)
             continue;
         precedente = testo;
         int lettere = 0;
-        const float somma = sommaAvanzamenti(testo, lettere);
+        const float somma = sommaAvanzamenti(m_avanzamenti.data(), testo, lettere);
         if (somma == DaMisurare) {
             misurati.misura(testo);
             continue;

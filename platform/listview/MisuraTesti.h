@@ -25,12 +25,11 @@ public:
     // 0 for a column with no text.
     int LarghezzaMassima(const TestiColonna &testi);
 
-private:
     static constexpr float Ignota = -1e30f;
     static constexpr float DaMisurare = 1e30f;
 
+private:
     float stima(QByteArrayView utf8);
-    float sommaAvanzamenti(QByteArrayView utf8, int &lettere);
     float nuovaCoppia(unsigned coppia);
     int rileggendo(const TestiColonna &testi);
 

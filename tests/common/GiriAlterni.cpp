@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-Confronto GiriAlterni(int giri, const std::function<double()> &programma, const std::function<double()> &limite)
+ConfrontoTempi GiriAlterni(int giri, const std::function<double()> &programma, const std::function<double()> &limite,
+                           double limiteMinimo)
 {
     QList<double> nostri;
     QList<double> limiti;
@@ -14,7 +15,7 @@ Confronto GiriAlterni(int giri, const std::function<double()> &programma, const 
     for (int giro = 0; giro < giri; ++giro) {
         nostri.append(programma());
         limiti.append(limite());
-        rapporti.append(nostri.last() / std::max(limiti.last(), 0.001));
+        rapporti.append(nostri.last() / std::max({limiti.last(), limiteMinimo, 0.001}));
     }
     return {Mediana(nostri), Mediana(limiti), Mediana(rapporti)};
 }

@@ -36,6 +36,14 @@ CriteriRicerca periodo(const QDate &inizio, const QDate &fine)
     return c;
 }
 
+CriteriRicerca unTipo()
+{
+    CriteriRicerca c;
+    c.valore = QStringLiteral("attività 7");
+    c.periodo = false;
+    return c;
+}
+
 void avviaLookup(const QString &stringa, const Interrogazione &q)
 {
     // Released with the dialog's answer, as a search window releases it.
@@ -70,9 +78,11 @@ int main(int argc, char **argv)
         const QList<Caso> casi = {
             {"frmRicDataArch, un mese", CostruisciQuery(Ricerca::DataArch, periodo({2020, 3, 1}, {2020, 3, 31}))},
             {"frmRicDataArch, un anno", CostruisciQuery(Ricerca::DataArch, periodo({2020, 1, 1}, {2020, 12, 31}))},
+            {"frmRicTipoDoc, un tipo", CostruisciQuery(Ricerca::TipoDoc, unTipo())},
         };
 
-        out << "Archivio: " << righe << " righe in Posta; mediane di " << Giri << " giri alterni\n";
+        out << "Archivio: " << righe << " righe in Posta; mediane di " << Giri
+            << " giri alterni (il rapporto: mediana dei rapporti dei giri)\n";
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                    .arg("lookup", -28)
                    .arg("righe", 7)
@@ -89,7 +99,7 @@ int main(int argc, char **argv)
             QList<double> ritardi;
             qsizetype nostre = 0;
             qsizetype loro = 0;
-            const Confronto c = GiriAlterni(
+            const ConfrontoTempi c = GiriAlterni(
                 Giri,
                 [&] {
                     const TempoLookup t = MisuraLookup([&] { avviaLookup(stringa, caso.q); });

@@ -1,94 +1,63 @@
-// Times every search of the search windows on an archive of 1,000,000 rows
-// and 100,000 archived messages and transport batches, from the query to the
-// rows in memory, beside the same statement stepped through the SQLite C API.
+// Times the archive searches as the user meets them, on an archive of
+// 1,000,000 rows: each search window's "Cerca" to the lookup dialog loaded
+// (its query read) plus the firing of the dialog's timer to its rows
+// listed, fitted and painted; the document windows' lookups on their
+// statements; the drop-down lists of the windows filled. Beside each, the
+// limit: the same statement stepped through the SQLite C API reading every
+// cell as text, no row kept. Medians of alternating rounds; fails past 2x.
+// A limit under 10 ms counts as 10 ms: such a search is shown within 20 ms.
 // Usage: bench_ricerca [folder] [rows]
 // The archive is built once in the folder and reused.
 
 #include "ArchivioGrande.h"
+#include "BancoSuDisco.h"
+#include "CZozirorTabelle.h"
 #include "ConfrontoSenzaMaiuscole.h"
-#include "Connessione.h"
+#include "Errore.h"
+#include "GiriAlterni.h"
 #include "IstruzioneC.h"
 #include "QueryDocumenti.h"
-#include "QueryPosta.h"
 #include "QueryRicerca.h"
+#include "StatoCondiviso.h"
 #include "StringaConnessione.h"
+#include "TempoLookup.h"
+#include "frmRicArchiviazione.h"
+#include "frmRicerca.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QSqlError>
-#include <QSqlRecord>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextStream>
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <string>
-#include <vector>
+#include <map>
+#include <memory>
 
 namespace
 {
-struct Misura
-{
-    double ms;
-    double limite; // the same statement stepped through the C API
-    qsizetype righe;
-};
+constexpr double Obiettivo = 2.0;
+constexpr int Giri = 5;
+// Below this the user waits for the dialog's own drawing, not for the
+// database: a search whose limit is shorter is held to this much.
+constexpr double LimiteMinimoMs = 10.0;
 
-// The statement stepped to its end through the C API, every cell read as text.
-double passiC(sqlite3 *db, const Interrogazione &interrogazione, qsizetype &righe)
+CriteriRicerca criteri(const QString &valore, const QString &anno = {}, Corrispondenza k = Corrispondenza::Esatta,
+                       bool periodo = true)
 {
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt *st = PreparaIstruzioneC(db, interrogazione);
-    const int colonne = sqlite3_column_count(st);
-    std::vector<std::vector<std::string>> memoria;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        std::vector<std::string> riga;
-        riga.reserve(colonne);
-        for (int i = 0; i < colonne; ++i) {
-            const auto *testo = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-            riga.emplace_back(testo ? testo : "");
-        }
-        memoria.push_back(std::move(riga));
-    }
-    sqlite3_finalize(st);
-    righe = qsizetype(memoria.size());
-    return t.nsecsElapsed() / 1e6;
-}
-
-// Best of five runs of each side, taken in turn: the query with all rows
-// read into memory as texts, and the same statement through the C API.
-Misura misura(const QString &stringa, const Interrogazione &interrogazione)
-{
-    Connessione c(stringa, Connessione::Accesso::SolaLettura);
-    // The same connection, with the functions the program's statements use.
-    sqlite3 *db = c.handle();
-    double migliore = 1e12;
-    double limite = 1e12;
-    qsizetype righe = 0;
-    qsizetype righeC = 0;
-    for (int giro = 0; giro < 5; ++giro) {
-        QElapsedTimer t;
-        t.start();
-        QSqlQuery q = c.Esegui(interrogazione.sql, interrogazione.parametri);
-        const int colonne = q.record().count();
-        QList<QStringList> memoria;
-        while (q.next()) {
-            QStringList riga;
-            riga.reserve(colonne);
-            for (int i = 0; i < colonne; ++i)
-                riga.append(q.value(i).toString());
-            memoria.append(riga);
-        }
-        migliore = std::min(migliore, t.nsecsElapsed() / 1e6);
-        righe = memoria.size();
-        limite = std::min(limite, passiC(db, interrogazione, righeC));
-    }
-    if (righe != righeC)
-        throw Errore(ErroreDatabase, QStringLiteral("righe diverse: %1 e %2").arg(righe).arg(righeC));
-    return {migliore, limite, righe};
+    CriteriRicerca c;
+    c.inizio = QDate(2020, 3, 1);
+    c.fine = QDate(2020, 3, 31);
+    c.valore = valore;
+    c.anno = anno;
+    c.corrispondenza = k;
+    c.periodo = periodo;
+    return c;
 }
 
 CriteriDocumenti documenti(qint16 modo, const QString &tipo)
@@ -104,137 +73,201 @@ CriteriDocumenti documenti(qint16 modo, const QString &tipo)
     return c;
 }
 
-CriteriRicerca criteri(const QString &valore, const QString &anno = {}, Corrispondenza k = Corrispondenza::Esatta,
-                       bool periodo = true)
+// Types the criteria into the window's controls, as the user would.
+void scriviCriteri(frmRicerca *f, const CriteriRicerca &c)
 {
-    CriteriRicerca c;
-    c.inizio = QDate(2020, 3, 1);
-    c.fine = QDate(2020, 3, 31);
-    c.valore = valore;
-    c.anno = anno;
-    c.corrispondenza = k;
-    c.periodo = periodo;
-    return c;
+    if (auto *d = f->findChild<QDateEdit *>(QStringLiteral("dtData")))
+        d->setDate(c.inizio);
+    if (auto *d = f->findChild<QDateEdit *>(QStringLiteral("dtDataFin")))
+        d->setDate(c.fine);
+    if (auto *p = f->findChild<QCheckBox *>(QStringLiteral("chkPeriodo")))
+        p->setChecked(c.periodo);
+    if (auto *e = f->findChild<QComboBox *>(QStringLiteral("cmbTipo")))
+        e->setEditText(c.valore);
+    for (const char *nome : {"txtProtocollo", "txtDescrizione"}) {
+        if (auto *t = f->findChild<QLineEdit *>(QLatin1String(nome)))
+            t->setText(c.valore);
+    }
+    if (auto *a = f->findChild<QLineEdit *>(QStringLiteral("txtAnno")))
+        a->setText(c.anno);
+    if (auto *o = f->findChild<QRadioButton *>(QStringLiteral("optZoziror_%1").arg(int(c.corrispondenza))))
+        o->click();
 }
+
+void clicCerca(QWidget *finestra)
+{
+    finestra->findChild<QPushButton *>(QStringLiteral("cmdCerca"))->click();
+}
+
+struct Caso
+{
+    QString nome;
+    Interrogazione q; // what the limit steps
+    std::function<qsizetype(double &ms)> programma; // one round: its time, and the rows it shows
+};
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const QStringList posizionali = args.mid(1);
-    const QString cartella = posizionali.size() > 0 ? posizionali.at(0) : QDir::tempPath();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList posizionali = app.arguments().mid(1);
+    const QString cartella = posizionali.value(0, QDir::tempPath());
     const int righe = posizionali.size() > 1 ? posizionali.at(1).toInt() : 1000000;
     QTextStream out(stdout);
     try {
         const QString percorso = ArchivioGrande(cartella, righe);
-        const QString stringa = CostruisciStringaConnessione(percorso);
+        Stato().PercorsoDatabase = percorso;
+        Stato().StringaConnessione = CostruisciStringaConnessione(percorso);
 
-        struct Caso
-        {
-            const char *nome;
-            const char *genere; // exact/prefix/period: 100 ms; list: 300 ms; contains: 1 s
-            Interrogazione q;
+        std::map<Ricerca, std::unique_ptr<frmRicerca>> finestre;
+        for (const Ricerca r : TutteLeRicerche()) {
+            finestre[r] = std::make_unique<frmRicerca>(r);
+            finestre[r]->show();
+        }
+        frmRicArchiviazione modifica;
+        modifica.show();
+        QApplication::processEvents();
+
+        QList<Caso> casi;
+        // A search window: the criteria typed, then Cerca to the rows painted.
+        auto finestra = [&](const char *nome, Ricerca r, const CriteriRicerca &c) {
+            frmRicerca *f = finestre.at(r).get();
+            casi.append({QString::fromUtf8(nome), CostruisciQuery(r, c), [f, c](double &ms) {
+                             scriviCriteri(f, c);
+                             const TempoLookup t = MisuraLookup([f] { clicCerca(f); });
+                             ms = t.lavoro();
+                             return t.righe;
+                         }});
+            // The window asks for the statement the limit steps.
+            scriviCriteri(f, c);
+            const Interrogazione q = CostruisciQuery(r, f->Criteri());
+            if (q.sql != casi.last().q.sql || q.parametri != casi.last().q.parametri)
+                throw Errore(ErroreDatabase, QStringLiteral("%1: la finestra non cerca ciò che il limite legge").arg(nome));
         };
+        // A lookup of a documents window, on its statement.
+        auto lookup = [&](const char *nome, const Interrogazione &q) {
+            casi.append({QString::fromUtf8(nome), q, [q](double &ms) {
+                             const TempoLookup t = MisuraLookup([q] {
+                                 auto *z = new CZozirorTabelle;
+                                 QObject::connect(z, &CZozirorTabelle::ValoreDiRitorno, z, &QObject::deleteLater);
+                                 z->setConnDatabase(Stato().StringaConnessione);
+                                 z->setStringaSQL(q.sql);
+                                 z->setParametriSQL(q.parametri);
+                                 z->SetTitoloApplicazione(QStringLiteral("Seleziona Documento"));
+                                 z->AvviaZoziror();
+                             });
+                             ms = t.lavoro();
+                             return t.righe;
+                         }});
+        };
+        // A drop-down list of a window, filled.
+        auto elenco = [&](const char *nome, Ricerca r, const QString &colonna, const QString &alias) {
+            casi.append({QString::fromUtf8(nome), {ElencoSenzaMaiuscole(QStringLiteral("Posta"), colonna, alias), {}},
+                         [r](double &ms) {
+                             QElapsedTimer t;
+                             t.start();
+                             const qsizetype n = CaricaElenco(r, Stato().StringaConnessione).size();
+                             ms = t.nsecsElapsed() / 1e6;
+                             return n;
+                         }});
+        };
+
         const QString anno = QStringLiteral("2020");
-        const QList<Caso> casi = {
-            {"frmRicDataArch, un mese", "periodo", CostruisciQuery(Ricerca::DataArch, criteri({}))},
-            {"frmRicProtocollo", "esatta", CostruisciQuery(Ricerca::Protocollo, criteri("500000", anno))},
-            {"frmRicTipoDoc, tipo e mese", "esatta", CostruisciQuery(Ricerca::TipoDoc, criteri("attività 7"))},
-            {"frmRicTipoDoc, Tutti e mese", "periodo", CostruisciQuery(Ricerca::TipoDoc, criteri("Tutti"))},
-            {"frmRicTipoDoc, tipo senza periodo (1/20 dell'archivio)", "esteso",
-             CostruisciQuery(Ricerca::TipoDoc, criteri("attività 7", {}, Corrispondenza::Esatta, false))},
-            {"frmRicArgomento, argomento e mese", "esatta", CostruisciQuery(Ricerca::Argomento, criteri("Argomento 17"))},
-            {"frmRicArgomento, argomento senza periodo", "esatta",
-             CostruisciQuery(Ricerca::Argomento, criteri("Argomento 17", {}, Corrispondenza::Esatta, false))},
-            {"frmRicArgomento, Tutti e mese", "periodo", CostruisciQuery(Ricerca::Argomento, criteri("Tutti"))},
-            {"frmRicMitt, mittente e mese", "esatta", CostruisciQuery(Ricerca::Mitt, criteri("Mittente 321"))},
-            {"frmRicMitt, Tutti e mese", "periodo", CostruisciQuery(Ricerca::Mitt, criteri("Tutti"))},
-            {"frmRicDest, destinatario e mese", "esatta", CostruisciQuery(Ricerca::Dest, criteri("Destinatario 321"))},
-            {"frmRicDest, Tutti e mese", "periodo", CostruisciQuery(Ricerca::Dest, criteri("Tutti"))},
-            {"frmRicDescrizione, frase esatta", "esatta",
-             CostruisciQuery(Ricerca::Descrizione, criteri("rinnovo nota ordine fattura 500000", anno))},
-            {"frmRicDescrizione, inizia con", "prefisso",
-             CostruisciQuery(Ricerca::Descrizione, criteri("rinnovo nota ordine f", anno, Corrispondenza::IniziaCon))},
-            {"frmRicDescrizione, contiene", "contiene",
-             CostruisciQuery(Ricerca::Descrizione, criteri("ordine fattura 5", anno, Corrispondenza::Contiene))},
-            {"frmRicDescrizione, frase esatta con accenti", "esatta",
-             CostruisciQuery(Ricerca::Descrizione, criteri("città perché città CITTÀ 500003", anno))},
-            {"frmRicDescrizione, inizia con accenti", "prefisso",
-             CostruisciQuery(Ricerca::Descrizione, criteri("Città Perché", anno, Corrispondenza::IniziaCon))},
-            {"frmRicDescrizione, contiene con accenti", "contiene",
-             CostruisciQuery(Ricerca::Descrizione, criteri("perché città 5", anno, Corrispondenza::Contiene))},
-            {"frmRicNomeDoc, nome esatto", "esatta", CostruisciQuery(Ricerca::NomeDoc, criteri("500000_2020.pdf", anno))},
-            {"frmRicNomeDoc, inizia con", "prefisso",
-             CostruisciQuery(Ricerca::NomeDoc, criteri("50000", anno, Corrispondenza::IniziaCon))},
-            {"frmRicNomeDoc, contiene", "contiene",
-             CostruisciQuery(Ricerca::NomeDoc, criteri("0000_", anno, Corrispondenza::Contiene))},
-            {"frmRicArchiviazione, un mese", "periodo", QueryModifica(QDate(2020, 3, 1), QDate(2020, 3, 31))},
-            {"elenco dei tipi", "elenco", {ElencoSenzaMaiuscole("Posta", "tipo", "tipo"), {}}},
-            {"elenco dei mittenti", "elenco", {ElencoSenzaMaiuscole("Posta", "Mittente", "Mittente"), {}}},
-            {"frmRistampa, per data, Tutti e mese", "periodo",
-             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerData, "Tutti"))},
-            {"frmRistampa, per data, tipo e mese", "esatta",
-             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerData, "attività 7"))},
-            {"frmRistampa, anno e numero, Tutti", "esatta",
-             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerNumero, "Tutti"))},
-            {"frmRistampa, anno e numero, tipo", "esatta",
-             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerNumero, "attività 7"))},
-            {"frmRistampa, codice e mese, Tutti", "esatta",
-             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerCodice, "Tutti"))},
-            {"frmRistampa, codice, tipo e mese", "esatta",
-             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerCodice, "attività 7"))},
-            {"frmRistampa, senza tipi, mese", "periodo",
-             QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoSenzaTipi, "Tutti"))},
-            {"frmSelStampe, archiviazione, Tutti e mese", "periodo",
-             QueryDocumenti(FinestraDocumenti::SelStampe, documenti(ModoPerArchiviazione, "Tutti"))},
-            {"frmSelStampe, archiviazione, tipo e mese", "esatta",
-             QueryDocumenti(FinestraDocumenti::SelStampe, documenti(ModoPerArchiviazione, "attività 7"))},
-            {"frmRicEmail, elenco predefinito", "esteso", QueryEmailPredefinita()},
-            {"frmRicEmail, filtro contiene dal 2020", "contiene", QueryEmailFiltro(QStringLiteral("pagamento 5"), anno)},
-            {"frmRicEmail, documenti di un messaggio", "esatta", QueryAllegati(50001)},
-            {"frmRead, messaggio", "esatta", QueryMessaggio(50001)},
-            {"frmRicTrasporti, elenco predefinito", "esteso", QueryTrasportiPredefinita()},
-            {"frmRicTrasporti, borderò inizia con", "prefisso",
-             QueryTrasportiFiltro(QStringLiteral("0"), QStringLiteral("BD0500"), anno)},
-            {"frmRicTrasporti, lettera di vettura inizia con", "prefisso",
-             QueryTrasportiFiltro(QStringLiteral("1"), QStringLiteral("LDV00500"), anno)},
-            {"frmRicTrasporti, riferimento mittente contiene", "contiene",
-             QueryTrasportiFiltro(QStringLiteral("2"), QStringLiteral("-321-"), anno)},
-            {"frmRicTrasporti, documenti di un trasporto", "esatta", QueryAllegati(50002)},
-        };
+        finestra("frmRicDataArch, un mese", Ricerca::DataArch, criteri({}));
+        finestra("frmRicProtocollo", Ricerca::Protocollo, criteri("500000", anno));
+        finestra("frmRicTipoDoc, tipo e mese", Ricerca::TipoDoc, criteri("attività 7"));
+        finestra("frmRicTipoDoc, Tutti e mese", Ricerca::TipoDoc, criteri("Tutti"));
+        finestra("frmRicTipoDoc, tipo senza periodo", Ricerca::TipoDoc,
+                 criteri("attività 7", {}, Corrispondenza::Esatta, false));
+        finestra("frmRicArgomento, argomento e mese", Ricerca::Argomento, criteri("Argomento 17"));
+        finestra("frmRicArgomento, argomento senza periodo", Ricerca::Argomento,
+                 criteri("Argomento 17", {}, Corrispondenza::Esatta, false));
+        finestra("frmRicArgomento, Tutti e mese", Ricerca::Argomento, criteri("Tutti"));
+        finestra("frmRicMitt, mittente e mese", Ricerca::Mitt, criteri("Mittente 321"));
+        finestra("frmRicMitt, Tutti e mese", Ricerca::Mitt, criteri("Tutti"));
+        finestra("frmRicDest, destinatario e mese", Ricerca::Dest, criteri("Destinatario 321"));
+        finestra("frmRicDest, Tutti e mese", Ricerca::Dest, criteri("Tutti"));
+        finestra("frmRicDescrizione, frase esatta", Ricerca::Descrizione,
+                 criteri("rinnovo nota ordine fattura 500000", anno));
+        finestra("frmRicDescrizione, inizia con", Ricerca::Descrizione,
+                 criteri("rinnovo nota ordine f", anno, Corrispondenza::IniziaCon));
+        finestra("frmRicDescrizione, contiene", Ricerca::Descrizione,
+                 criteri("ordine fattura 5", anno, Corrispondenza::Contiene));
+        finestra("frmRicDescrizione, frase esatta con accenti", Ricerca::Descrizione,
+                 criteri("città perché città CITTÀ 500003", anno));
+        finestra("frmRicDescrizione, inizia con accenti", Ricerca::Descrizione,
+                 criteri("Città Perché", anno, Corrispondenza::IniziaCon));
+        finestra("frmRicDescrizione, contiene con accenti", Ricerca::Descrizione,
+                 criteri("perché città 5", anno, Corrispondenza::Contiene));
+        finestra("frmRicNomeDoc, nome esatto", Ricerca::NomeDoc, criteri("500000_2020.pdf", anno));
+        finestra("frmRicNomeDoc, inizia con", Ricerca::NomeDoc, criteri("50000", anno, Corrispondenza::IniziaCon));
+        finestra("frmRicNomeDoc, contiene", Ricerca::NomeDoc, criteri("0000_", anno, Corrispondenza::Contiene));
+        {
+            auto *inizio = modifica.findChild<QDateEdit *>(QStringLiteral("dtData"));
+            auto *fine = modifica.findChild<QDateEdit *>(QStringLiteral("dtDataFin"));
+            inizio->setDate(QDate(2020, 3, 1));
+            fine->setDate(QDate(2020, 3, 31));
+            casi.append({QStringLiteral("frmRicArchiviazione, un mese"),
+                         QueryModifica(QDate(2020, 3, 1), QDate(2020, 3, 31)),
+                         [&modifica](double &ms) {
+                             const TempoLookup t = MisuraLookup([&modifica] { clicCerca(&modifica); });
+                             ms = t.lavoro();
+                             return t.righe;
+                         }});
+        }
+        lookup("frmRistampa, per data, Tutti e mese",
+               QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerData, "Tutti")));
+        lookup("frmRistampa, per data, tipo e mese",
+               QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerData, "attività 7")));
+        lookup("frmRistampa, anno e numero, Tutti",
+               QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerNumero, "Tutti")));
+        lookup("frmRistampa, codice e mese, Tutti",
+               QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerCodice, "Tutti")));
+        lookup("frmRistampa, senza tipi, mese",
+               QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoSenzaTipi, "Tutti")));
+        lookup("frmSelStampe, archiviazione, Tutti e mese",
+               QueryDocumenti(FinestraDocumenti::SelStampe, documenti(ModoPerArchiviazione, "Tutti")));
+        lookup("frmSelStampe, archiviazione, tipo e mese",
+               QueryDocumenti(FinestraDocumenti::SelStampe, documenti(ModoPerArchiviazione, "attività 7")));
+        elenco("elenco dei tipi", Ricerca::TipoDoc, QStringLiteral("tipo"), QStringLiteral("tipo"));
+        elenco("elenco dei mittenti", Ricerca::Mitt, QStringLiteral("Mittente"), QStringLiteral("Mittente"));
 
-        out << "Archivio: " << righe << " righe in Posta, " << righe / RighePerEmail << " righe in email\n";
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                   .arg("ricerca", -58)
-                   .arg("genere", -9)
-                   .arg("righe", 8)
-                   .arg("ms", 10)
-                   .arg("C API ms", 10)
+        out << "Archivio: " << righe << " righe in Posta; mediane di " << Giri
+            << " giri alterni (il rapporto: mediana dei rapporti dei giri); limite minimo "
+            << LimiteMinimoMs << " ms\n";
+        out << QStringLiteral("%1 %2 %3 %4 %5\n")
+                   .arg("ricerca", -46)
+                   .arg("righe", 7)
+                   .arg("ms", 8)
+                   .arg("C API ms", 9)
                    .arg("rapporto", 9);
-        int fuori = 0;
+        double peggiore = 0;
         for (const Caso &caso : casi) {
-            const Misura m = misura(stringa, caso.q);
-            const QString genere = QLatin1String(caso.genere);
-            // A list walks its column's whole index once, as a plain DISTINCT does.
-            const double limite = genere == QLatin1String("contiene") ? 1000
-                                  : genere == QLatin1String("esteso") ? -1
-                                  : genere == QLatin1String("elenco") ? 300
-                                                                      : 100;
-            const bool oltre = limite > 0 && m.ms >= limite;
-            fuori += oltre ? 1 : 0;
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6%7\n")
-                       .arg(QString::fromUtf8(caso.nome), -58)
-                       .arg(genere, -9)
-                       .arg(m.righe, 8)
-                       .arg(m.ms, 10, 'f', 1)
-                       .arg(m.limite, 10, 'f', 1)
-                       .arg(m.ms / std::max(m.limite, 0.001), 9, 'f', 2)
-                       .arg(oltre ? QStringLiteral("  OLTRE IL LIMITE") : QString());
+            qsizetype nostre = 0;
+            qsizetype loro = 0;
+            const ConfrontoTempi c = GiriAlterni(
+                Giri,
+                [&] {
+                    double ms = 0;
+                    nostre = caso.programma(ms);
+                    return ms;
+                },
+                [&] { return PassiC(percorso, caso.q, loro); }, LimiteMinimoMs);
+            if (nostre != loro)
+                throw Errore(ErroreDatabase,
+                             QStringLiteral("%1: righe diverse, %2 e %3").arg(caso.nome).arg(nostre).arg(loro));
+            peggiore = std::max(peggiore, c.rapporto);
+            out << QStringLiteral("%1 %2 %3 %4 %5\n")
+                       .arg(caso.nome, -46)
+                       .arg(nostre, 7)
+                       .arg(c.programma, 8, 'f', 1)
+                       .arg(c.limite, 9, 'f', 1)
+                       .arg(c.rapporto, 9, 'f', 2);
             out.flush();
         }
-        out << "Ricerche oltre il limite: " << fuori << "\n";
-        return fuori == 0 ? 0 : 1;
+        return EsitoRapporto(out, peggiore, Obiettivo);
     } catch (const Errore &e) {
         out << e.Testo() << "\n";
         return 2;
