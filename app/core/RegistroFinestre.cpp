@@ -95,6 +95,9 @@ void collocaCornice(QWidget *finestra, int margineTwips)
 
 void RegistroFinestre::Registra(const QString &nome, Fabbrica fabbrica, Tipo tipo, Caricamento caricamento)
 {
+    // Before any window is made, the splash and the main window included.
+    static const bool accessibili = (QAccessible::installFactory(finestraAccessibile), true);
+    Q_UNUSED(accessibili);
     voci().insert(nome, Voce{std::move(fabbrica), tipo, caricamento, nullptr});
 }
 
@@ -111,8 +114,6 @@ QWidget *RegistroFinestre::Trova(const QString &nome)
 
 QWidget *RegistroFinestre::Apri(const QString &nome)
 {
-    static const bool accessibili = (QAccessible::installFactory(finestraAccessibile), true);
-    Q_UNUSED(accessibili);
     auto it = voci().find(nome);
     if (it == voci().end())
         return nullptr;
