@@ -110,7 +110,8 @@ TransazioneArchiviazione::TransazioneArchiviazione(Connessione &connessione, con
 void TransazioneArchiviazione::eliminaAvanzi()
 {
     CartellaDiCopia::EliminaAbbandonate(m_cartellaArchivio);
-    // A filing's mark found here, with the write lock held, is a killed one's.
+    // A filing's mark found here, with the write lock held, is a killed one's
+    // (or one that has just committed and not yet removed it: no harm).
     const QDir provvisori(UnisciPercorso(m_cartellaArchivio, CartellaProvvisori));
     QStringList avanzi;
     if (CartellaVera(provvisori.path())) {
