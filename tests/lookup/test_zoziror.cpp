@@ -20,11 +20,32 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 namespace
 {
 const QString SqlTre = QStringLiteral("SELECT Codice, Descrizione, Note FROM Prove ORDER BY Codice");
+
+// Reads the rows once, when the timer's first firing reaches it.
+struct SpiaDelloScatto : QObject
+{
+    SpiaDelloScatto(QTimer *timer, std::function<int()> righe)
+        : m_righe(std::move(righe))
+    {
+        timer->installEventFilter(this);
+    }
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Timer && righePrima < 0)
+            righePrima = m_righe();
+        return QObject::eventFilter(oggetto, evento);
+    }
+    int righePrima = -1;
+
+private:
+    std::function<int()> m_righe;
+};
 
 // The dialog of the lookup in progress, or null.
 frmCercaTipoFatturazione *dialogo()
@@ -537,11 +558,12 @@ private slots:
         auto z = avvia(SqlTre, 0);
         frmCercaTipoFatturazione *f = dialogo();
         auto *timer = f->findChild<QTimer *>(QStringLiteral("Timer1"));
-        QTRY_VERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 500);
         QCOMPARE(timer->timerType(), Qt::PreciseTimer);
-        QCOMPARE(lista(f)->model()->rowCount(), 0);
+        // The list as the timer fires, seen before the timer's slot runs.
+        SpiaDelloScatto scatto(timer, [f] { return lista(f)->model()->rowCount(); });
         QTRY_COMPARE(lista(f)->model()->rowCount(), 3);
+        QCOMPARE(scatto.righePrima, 0);
         QVERIFY(!timer->isActive());
     }
 };

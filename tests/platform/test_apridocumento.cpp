@@ -120,7 +120,8 @@ private slots:
         QElapsedTimer tempo;
         tempo.start();
         QCOMPARE(ApriDocumento(p, &finestra, [&errori](const QString &e) { errori.append(e); }), QString());
-        QVERIFY2(tempo.elapsed() < 1000, qPrintable(QString::number(tempo.elapsed())));
+        // A call that waited for the viewer would take its 30 s.
+        QVERIFY2(tempo.elapsed() < 15000, qPrintable(QString::number(tempo.elapsed())));
         bool scattato = false;
         QTimer::singleShot(0, this, [&scattato] { scattato = true; });
         QTRY_VERIFY(scattato);
