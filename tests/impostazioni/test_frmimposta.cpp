@@ -17,6 +17,7 @@
 #include "StringaConnessione.h"
 #include "SupportoImpostazioni.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -453,17 +454,27 @@ private slots:
             chiusa = chiusa || m_finestra;
             delete m_finestra.data();
         };
+        // The box outlives the window: taken along, it would be deleted
+        // inside its own loop, which then reads it.
+        bool scatolaViva = false;
         std::optional<AllAperturaAvanzamento> sottoLAvanzamento;
-        if (sottoIlMessaggio)
+        if (sottoIlMessaggio) {
             m_messaggi->mentreAperto([&](const Messaggio &) { chiudi(); });
-        else
-            sottoLAvanzamento.emplace(chiudi);
+        } else {
+            sottoLAvanzamento.emplace([&] {
+                const QPointer<QWidget> scatola = QApplication::activeModalWidget();
+                chiudi();
+                scatolaViva = !scatola.isNull();
+            });
+        }
         {
             LimiteDimensioneFile limite(64 * 1024); // grande.pdf is not copied
             pulsante("cmdOK")->click();
         }
         QVERIFY(chiusa);
         QVERIFY(!m_finestra);
+        QCOMPARE(scatolaViva, !sottoIlMessaggio);
+        QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(m_messaggi->messaggi().size(), 1);
         QVERIFY(m_messaggi->ultimo().testo.contains(QLatin1String("grande.pdf")));
         QCOMPARE(LeggiIni("Percorsi", "CartellaArchivio"), nuova);

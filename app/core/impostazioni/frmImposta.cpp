@@ -29,6 +29,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace
 {
 constexpr int ContestoGuidaImpostazioni = 1700;
@@ -332,19 +334,17 @@ ValoriImpostazioni frmImposta::valori() const
 void frmImposta::conferma()
 {
     // The progress dialog's loop and the messages' loops may close this
-    // window, which deletes the dialog (its child): both are watched, and the
-    // confirmation is carried through without the window.
+    // window; the confirmation is carried through without it. The dialog
+    // belongs to no window: one deleted under the dialog's own loop would
+    // take the dialog along while it still runs.
     const QPointer<frmImposta> viva(this);
-    QPointer<QProgressDialog> avanzamento;
-    bool aperto = false;
+    std::unique_ptr<QProgressDialog> avanzamento;
     auto progresso = [&](int fatti, int totale) {
-        if (!aperto && viva) {
-            aperto = true;
-            avanzamento = new QProgressDialog(
-                QStringLiteral("Copia dei documenti nella nuova cartella di archiviazione..."), QString(), 0, totale,
-                this);
+        if (!avanzamento && viva) {
+            avanzamento = std::make_unique<QProgressDialog>(
+                QStringLiteral("Copia dei documenti nella nuova cartella di archiviazione..."), QString(), 0, totale);
             avanzamento->setWindowTitle(QLatin1String(TitoloApplicazione));
-            avanzamento->setWindowModality(Qt::WindowModal);
+            avanzamento->setWindowModality(Qt::ApplicationModal);
             avanzamento->setMinimumDuration(RitardoAvanzamento());
         }
         if (avanzamento)
@@ -352,7 +352,7 @@ void frmImposta::conferma()
     };
     const QString vecchia = LeggiIni(QStringLiteral("Percorsi"), QStringLiteral("CartellaArchivio"));
     const EsitoConferma esito = ConfermaImpostazioni(valori(), progresso);
-    delete avanzamento.data();
+    avanzamento.reset();
 
     if (esito.ArchivioCopiato && !esito.Copia.Riuscito())
         MostraMessaggio(testoCopiaNonRiuscita(vecchia, esito.Copia), Icona::Critica);
