@@ -136,7 +136,7 @@ bool frmArchiviaOttica::ControllaDatiArchiviazione()
     // Only the scan the box names, once: after a filing the path stays, and
     // a name typed into the emptied box must not file that PDF again.
     const QFileInfo fi(PercorsoDocumento);
-    if (!m_daArchiviare || PercorsoDocumento.isEmpty() || !fi.isFile()) {
+    if (!m_daArchiviare || PercorsoDocumento.isEmpty() || !fi.isFile() || txtPercorsoDocumento->text().isEmpty()) {
         MostraMessaggio(QStringLiteral("Documento da archiviare inesistente."), Icona::Esclamativa);
         return false;
     }

@@ -127,18 +127,30 @@ private slots:
         QVERIFY(QFile::exists(QDir(m_banco->archivio()).filePath(QStringLiteral("7_2006.pdf"))));
     }
 
-    // A name box edited after the scan is refused, telling which name it must
-    // hold; put back, the scan is filed.
+    // A name box emptied or edited after the scan is refused (an empty one
+    // as no document), an edited one telling which name it must hold; put
+    // back, the scan is filed.
+    void nomeCambiatoDopoLaScansione_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("svuotato") << QString() << QStringLiteral("Documento da archiviare inesistente.");
+        QTest::newRow("cambiato") << QStringLiteral("offerta2.pdf")
+                                  << QStringLiteral("La casella \"Documento da archiviare\" deve contenere il nome del "
+                                                    "documento acquisito: offerta.pdf.");
+    }
+
     void nomeCambiatoDopoLaScansione()
     {
+        QFETCH(QString, nome);
+        QFETCH(QString, messaggio);
         scansiona(QStringLiteral("offerta"));
-        c("txtPercorsoDocumento")->setText(QStringLiteral("offerta2.pdf"));
+        c("txtPercorsoDocumento")->setText(nome);
         c("txtTipoDoc")->setText(QStringLiteral("Offerta"));
         c("txtNumDoc")->setText(QStringLiteral("12"));
         m_messaggi->svuota();
         clic("cmdArchivia");
-        QCOMPARE(m_messaggi->testi(), QStringList{QStringLiteral("La casella \"Documento da archiviare\" deve contenere "
-                                                                 "il nome del documento acquisito: offerta.pdf.")});
+        QCOMPARE(m_messaggi->testi(), QStringList{messaggio});
         QCOMPARE(m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("0"));
 
         c("txtPercorsoDocumento")->setText(QStringLiteral("offerta.pdf"));
