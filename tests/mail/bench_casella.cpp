@@ -11,6 +11,7 @@
 #include "BancoSuDisco.h"
 #include "CasellaPosta.h"
 #include "Connessione.h"
+#include "GiriAlterni.h"
 #include "OggettoGMime.h"
 #include "SchemaDatabase.h"
 #include "StatoCondiviso.h"
@@ -289,26 +290,22 @@ int main(int argc, char **argv)
         double peggiore = 0;
         for (const QString &posizione : {maildir, mbox}) {
             const std::unique_ptr<frmLogMail> finestra = finestraConnessa(posizione);
-            QList<double> programma, limite, rapporti;
-            for (int giro = 0; giro < Giri; ++giro) {
-                programma.append(recuperaTutti(*finestra, messaggi));
-                limite.append(analisiCompleta(posizione, messaggi));
-                rapporti.append(programma.constLast() / std::max(limite.constLast(), 0.001));
-            }
-            const double rapporto = Mediana(rapporti);
-            peggiore = std::max(peggiore, rapporto);
+            const ConfrontoTempi c = GiriAlterni(
+                Giri, [&] { return recuperaTutti(*finestra, messaggi); },
+                [&] { return analisiCompleta(posizione, messaggi); });
+            peggiore = std::max(peggiore, c.rapporto);
             out << QStringLiteral("%1 %2 %3 %4\n")
                        .arg(posizione == maildir ? QStringLiteral("Maildir") : QStringLiteral("mbox"), -10)
-                       .arg(Mediana(programma), 12, 'f', 1)
-                       .arg(Mediana(limite), 10, 'f', 1)
-                       .arg(rapporto, 9, 'f', 2);
+                       .arg(c.programma, 12, 'f', 1)
+                       .arg(c.limite, 10, 'f', 1)
+                       .arg(c.rapporto, 9, 'f', 2);
             out.flush();
         }
         const bool okMemoria = memoria < ObiettivoMemoriaMb;
         out << "archiviazione di un allegato da 100 MB: picco di memoria +" << QString::number(memoria, 'f', 1)
             << " MB; limite " << ObiettivoMemoriaMb << " MB: "
             << (okMemoria ? "entro l'obiettivo" : "OLTRE l'obiettivo") << "\n";
-        out << "rapporto peggiore: " << QString::number(peggiore, 'f', 2) << "\n";
-        return peggiore <= Obiettivo && okMemoria ? 0 : 1;
+        const int esito = EsitoRapporto(out, peggiore, Obiettivo);
+        return okMemoria ? esito : 1;
     });
 }
