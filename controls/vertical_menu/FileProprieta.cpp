@@ -1,5 +1,7 @@
 #include "FileProprieta.h"
 
+#include "CopiaDati.h"
+
 #include <QFile>
 #include <QLockFile>
 
@@ -34,18 +36,10 @@ bool SalvaProprieta(const QString &percorso, const PropertyBag &bag, QString *er
     if (fd < 0)
         return fallisce(errore, motivoDi(errno));
     const QByteArray dati = bag.comeTesto();
-    qsizetype scritti = 0;
-    while (scritti < dati.size()) {
-        const ssize_t n = ::write(fd, dati.constData() + scritti, size_t(dati.size() - scritti));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int codice = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(temporaneo.constData());
-            return fallisce(errore, motivoDi(codice));
-        }
-        scritti += n;
+    if (const int codice = ScriviTutto(fd, dati.constData(), dati.size())) {
+        ::close(fd);
+        ::unlink(temporaneo.constData());
+        return fallisce(errore, motivoDi(codice));
     }
     if (::fsync(fd) != 0) {
         const int codice = errno;

@@ -1,5 +1,7 @@
 #include "FileIni.h"
 
+#include "CopiaDati.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -169,15 +171,8 @@ std::optional<QString> scriviConRinomina(const QString &percorso, const QByteArr
         ::unlink(temporaneo.constData());
         return QString::fromLocal8Bit(std::strerror(codice));
     };
-    qsizetype scritti = 0;
-    while (scritti < dati.size()) {
-        const ssize_t n = ::write(fd, dati.constData() + scritti, size_t(dati.size() - scritti));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fallisci(n < 0 ? errno : ENOSPC);
-        scritti += n;
-    }
+    if (const int codice = ScriviTutto(fd, dati.constData(), dati.size()))
+        return fallisci(codice);
     struct stat vecchio {};
     if (::stat(QFile::encodeName(destinazione).constData(), &vecchio) == 0) {
         ::fchmod(fd, vecchio.st_mode & 07777);

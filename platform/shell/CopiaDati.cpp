@@ -23,14 +23,8 @@ EsitoCopiaDati perBlocchi(int da, int a, const std::function<void(qint64 byte)> 
             return {errno, true};
         if (letti == 0)
             return {};
-        for (ssize_t scritti = 0; scritti < letti;) {
-            const ssize_t n = ::write(a, blocco.constData() + scritti, size_t(letti - scritti));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return {n < 0 ? errno : EIO, false};
-            scritti += n;
-        }
+        if (const int errore = ScriviTutto(a, blocco.constData(), letti))
+            return {errore, false};
         if (dopoBlocco)
             dopoBlocco(letti);
     }
@@ -58,4 +52,17 @@ EsitoCopiaDati CopiaDati(int da, int a, const std::function<void(qint64 byte)> &
         if (dopoBlocco)
             dopoBlocco(n);
     }
+}
+
+int ScriviTutto(int fd, const char *dati, qint64 quanti)
+{
+    for (qint64 scritti = 0; scritti < quanti;) {
+        const ssize_t n = ::write(fd, dati + scritti, size_t(quanti - scritti));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        scritti += n;
+    }
+    return 0;
 }

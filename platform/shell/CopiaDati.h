@@ -20,3 +20,8 @@ struct EsitoCopiaDati
 // own reason rather than none. dopoBlocco, when given, gets the size of each
 // block copied (it may throw to stop the copy).
 EsitoCopiaDati CopiaDati(int da, int a, const std::function<void(qint64 byte)> &dopoBlocco = {});
+
+// Writes all of dati onto the file open on fd, following a short write with
+// the rest. 0, or the system's error number (ENOSPC when the file takes no
+// more and the system says nothing).
+int ScriviTutto(int fd, const char *dati, qint64 quanti);
