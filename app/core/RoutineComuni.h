@@ -46,9 +46,9 @@ void CopiaFile(const QString &origine, const QString &arrivo, const AvanzamentoC
 // Copies files and folder trees (leaving out what CopiaCartella leaves out) as
 // CopiaFile does, but puts them on disk together: each file is written under
 // a temporary name, and Conferma syncs them all, gives each its name and syncs
-// the names, so once it returns the copies outlive a crash. A large group is
-// confirmed in parts on the way. Destroyed unconfirmed (an exception) it
-// removes its temporaries and every name keeps its old content.
+// the names, so once it returns the copies outlive a crash. Destroyed
+// unconfirmed (an exception) it removes its temporaries and every name keeps
+// its old content.
 class GruppoDiCopie
 {
 public:
