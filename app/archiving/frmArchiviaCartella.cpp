@@ -8,6 +8,7 @@
 #include "Percorsi.h"
 #include "RapportoArchiviazione.h"
 #include "RegistroFinestre.h"
+#include "RitardoAvanzamento.h"
 #include "Selettori.h"
 #include "StatoCondiviso.h"
 
@@ -125,7 +126,7 @@ void frmArchiviaCartella::Archivia()
     avanzamento->setObjectName(QStringLiteral("prgCopia"));
     avanzamento->setWindowTitle(windowTitle());
     avanzamento->setWindowModality(Qt::WindowModal);
-    avanzamento->setMinimumDuration(500);
+    avanzamento->setMinimumDuration(RitardoAvanzamento());
     avanzamento->setAutoReset(false);
     QElapsedTimer ultimo;
     auto segui = [avanzamento, &ultimo](qint64 fatti, qint64 totale, const QString &) {
