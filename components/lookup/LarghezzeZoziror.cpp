@@ -27,7 +27,8 @@ int TwipsZoziror(int twips, const QWidget *riferimento)
     return static_cast<int>(std::lround(twips * dpi / 1440.0));
 }
 
-QVector<int> LarghezzeAdattate(const RecordsetZoziror &recordset, const QFont &carattere, const QWidget *riferimento)
+QVector<int> LarghezzeAdattate(const RecordsetZoziror &recordset, const QFont &carattere, const QWidget *riferimento,
+                               QVector<int> *piuLarghi)
 {
     MisuraTesti misura(carattere);
     const int margine = TwipsZoziror(200, riferimento);
@@ -36,6 +37,8 @@ QVector<int> LarghezzeAdattate(const RecordsetZoziror &recordset, const QFont &c
     for (int c = 0; c < recordset.numeroColonne(); ++c) {
         const int testi = std::max(misura.LarghezzaMassima(recordset.testi(c)), misura.Larghezza(recordset.colonna(c).nome));
         larghezze.append(int(std::min<qint64>(qint64(testi) + margine, massima)));
+        if (piuLarghi)
+            piuLarghi->append(qint64(testi) + margine > massima ? 0 : testi);
     }
     return larghezze;
 }

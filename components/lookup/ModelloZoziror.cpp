@@ -1,5 +1,6 @@
 #include "ModelloZoziror.h"
 
+#include "DelegatoLista.h"
 #include "RecordsetZoziror.h"
 
 ModelloZoziror::ModelloZoziror(QObject *parent)
@@ -48,6 +49,8 @@ QVariant ModelloZoziror::data(const QModelIndex &index, int role) const
         return m_recordset->cella(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(allineamento(index.column()));
+    if (role == RuoloLarghezzaTesti)
+        return m_larghezzeTesti.value(index.column());
     return {};
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QVector>
+
+#include <utility>
 
 class RecordsetZoziror;
 
@@ -17,6 +20,9 @@ public:
     // with no rows, or with no shown field, leaves the list empty).
     bool Riempi(const RecordsetZoziror *recordset);
     void Svuota();
+    // Per column, a width in the list's font that no text of it exceeds (0
+    // when unknown): a text then needs no measuring to be painted.
+    void ImpostaLarghezzeTesti(QVector<int> larghezze) { m_larghezzeTesti = std::move(larghezze); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -27,4 +33,5 @@ private:
     Qt::Alignment allineamento(int colonna) const;
 
     const RecordsetZoziror *m_recordset = nullptr;
+    QVector<int> m_larghezzeTesti;
 };

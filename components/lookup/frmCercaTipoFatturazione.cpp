@@ -1,6 +1,7 @@
 #include "frmCercaTipoFatturazione.h"
 
 #include "CZozirorTabelle.h"
+#include "DelegatoLista.h"
 #include "LarghezzeZoziror.h"
 #include "ModelloZoziror.h"
 
@@ -28,6 +29,7 @@ frmCercaTipoFatturazione::frmCercaTipoFatturazione(RecordsetZoziror recordset, C
     Lista = new QTreeView(this);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setModel(m_modello);
+    Lista->setItemDelegate(new DelegatoLista(Lista));
     Lista->setRootIsDecorated(false);
     Lista->setItemsExpandable(false);
     Lista->setUniformRowHeights(true);
@@ -76,6 +78,10 @@ frmCercaTipoFatturazione::frmCercaTipoFatturazione(RecordsetZoziror recordset, C
     // 500 ms exactly: a coarse timer may fire up to 5% early or late.
     Timer1->setTimerType(Qt::PreciseTimer);
 
+    // Measured now, while the texts just read are still in the cache; the
+    // list shows them only when the timer fires.
+    adattaColonne();
+
     connect(Timer1, &QTimer::timeout, this, &frmCercaTipoFatturazione::Timer1_Timer);
     connect(Lista, &QAbstractItemView::clicked, this, &frmCercaTipoFatturazione::Lista_Click);
     connect(OKButton, &QPushButton::clicked, this, &frmCercaTipoFatturazione::OKButton_Click);
@@ -113,8 +119,9 @@ void frmCercaTipoFatturazione::Timer1_Timer()
 {
     Timer1->stop();
     if (m_modello->Riempi(&m_recordset)) {
-        if (m_larghezze.isEmpty())
-            m_larghezze = LarghezzeAdattate(m_recordset, Lista->font(), this);
+        if (Lista->font() != m_carattereLarghezze || logicalDpiX() != m_dpiLarghezze)
+            adattaColonne();
+        m_modello->ImpostaLarghezzeTesti(m_piuLarghi);
         for (int c = 0; c < m_larghezze.size(); ++c)
             Lista->header()->resizeSection(c, m_larghezze.at(c));
         allargaPerLeRighe();
@@ -154,6 +161,14 @@ void frmCercaTipoFatturazione::allargaPerLeRighe()
     cornice.moveRight(qMin(cornice.right(), schermo.right()));
     cornice.moveBottom(qMin(cornice.bottom(), schermo.bottom()));
     move(qMax(cornice.left(), schermo.left()), qMax(cornice.top(), schermo.top()));
+}
+
+void frmCercaTipoFatturazione::adattaColonne()
+{
+    m_carattereLarghezze = Lista->font();
+    m_dpiLarghezze = logicalDpiX();
+    m_piuLarghi.clear();
+    m_larghezze = LarghezzeAdattate(m_recordset, m_carattereLarghezze, this, &m_piuLarghi);
 }
 
 void frmCercaTipoFatturazione::Lista_Click(const QModelIndex &indice)

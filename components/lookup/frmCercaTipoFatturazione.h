@@ -3,6 +3,7 @@
 #include "RecordsetZoziror.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
@@ -46,6 +47,7 @@ protected:
 
 private:
     void Timer1_Timer();
+    void adattaColonne();
     void allargaPerLeRighe();
     void Lista_Click(const QModelIndex &indice);
     void OKButton_Click();
@@ -63,7 +65,12 @@ private:
     QLabel *lblMessaggio;
     QTimer *Timer1;
 
-    QVector<int> m_larghezze; // fitted once per load; the rows do not change
+    // Fitted once per load (the rows do not change), again only if the
+    // list's font or the screen's resolution changed.
+    QVector<int> m_larghezze;
+    QVector<int> m_piuLarghi; // a width no text of the column exceeds
+    QFont m_carattereLarghezze;
+    int m_dpiLarghezze = 0;
     QString m_testoRicordato;
     int m_rigaRicordata = -1; // row last clicked, 0-based
 };

@@ -87,14 +87,15 @@ Campione campioneFedele(Misurati &misurati, const TestiColonna &testi,
     }
     return c;
 }
+
 // The sum of the letters' own advances (a, per Latin-1 letter), kerning
-// left out, and how many letters; MisuraTesti::DaMisurare for a text the estimate cannot
+// left out, and how many letters; DaMisurare for a text the estimate cannot
 // follow.
 float sommaAvanzamenti(const float *a, QByteArrayView utf8, int &lettere)
 {
     // Four sums, so each addition need not wait for the one before; advances
     // are 64ths of a pixel, which add up exactly in any order. A letter the
-    // estimate cannot follow weighs MisuraTesti::DaMisurare and so shows in the total.
+    // estimate cannot follow weighs DaMisurare and so shows in the total.
     float s0 = 0;
     float s1 = 0;
     float s2 = 0;

@@ -1,5 +1,7 @@
 #include "ModelloLista.h"
 
+#include "DelegatoLista.h"
+
 #include <QFont>
 
 ModelloLista::ModelloLista(QObject *parent)
@@ -68,6 +70,8 @@ QVariant ModelloLista::data(const QModelIndex &index, int role) const
             return f;
         }
         return {};
+    case RuoloLarghezzaTesti:
+        return larghezzaTesti(index.column());
     default:
         return {};
     }

@@ -1,7 +1,5 @@
 #include "DelegatoLista.h"
 
-#include "ModelloLista.h"
-
 #include <QApplication>
 #include <QPainter>
 
@@ -42,8 +40,7 @@ void DelegatoLista::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const QFontMetrics &metriche = opt.fontMetrics;
     QString mostrato = testo;
     // A text on the left of a column fitted to its widest text needs no measuring.
-    const auto *modello = qobject_cast<const ModelloLista *>(index.model());
-    const int piuLargo = modello && vista && opt.font == vista->font() ? modello->larghezzaTesti(index.column()) : 0;
+    const int piuLargo = vista && opt.font == vista->font() ? index.data(RuoloLarghezzaTesti).toInt() : 0;
     const bool sinistra = !(opt.displayAlignment & (Qt::AlignRight | Qt::AlignHCenter));
     int larghezza = 0;
     if (!sinistra || piuLargo <= 0 || piuLargo > area.width()) {
