@@ -1,5 +1,6 @@
 #include "FinestraArchiviazione.h"
 
+#include "AreaScorrevole.h"
 #include "CasellaData.h"
 #include "ConfrontoSenzaMaiuscole.h"
 #include "Connessione.h"
@@ -186,13 +187,18 @@ FinestraArchiviazione::FinestraArchiviazione(const QString &nome, const QString 
     rigaComandi->addStretch();
     rigaComandi->addWidget(cmdArchivia);
     rigaComandi->addWidget(cmdEsci);
+    // On a low screen the frames scroll between the document row and the buttons.
+    auto *riquadri = new QWidget(this);
+    auto *colonna = new QVBoxLayout(riquadri);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->addWidget(Frame1);
+    colonna->addWidget(Frame2);
+    colonna->addWidget(fraContatti);
+    colonna->addStretch();
     auto *principale = new QVBoxLayout(this);
     principale->addWidget(lblBanner);
     principale->addLayout(rigaDocumento);
-    principale->addWidget(Frame1);
-    principale->addWidget(Frame2);
-    principale->addWidget(fraContatti);
-    principale->addStretch();
+    principale->addWidget(new AreaScorrevole(riquadri, this), 1);
     principale->addLayout(rigaComandi);
     for (CasellaData *d : {txtDataArch, txtDataDoc, txtDataSped, txtDataRic})
         d->setMaximumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);

@@ -68,7 +68,7 @@ void entroLoSpazio(QWidget *cornice)
     if (spazio.isEmpty())
         return;
     // A top-level window's size leaves out the title bar the desktop adds.
-    const QSize bordi = sotto ? QSize() : cornice->frameGeometry().size() - cornice->size();
+    const QSize bordi = sotto ? QSize(0, 0) : cornice->frameGeometry().size() - cornice->size();
     const QSize voluta =
         cornice->size().boundedTo(spazio.size() - bordi).expandedTo(cornice->minimumSizeHint()).expandedTo(
             cornice->minimumSize());
@@ -126,8 +126,7 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
             return nullptr;
     }
     const bool nuova = !it->istanza;
-    // The size a window gave itself, which its frame would otherwise replace
-    // with the window's size hint.
+    // The size a window gave itself, kept by its frame in place of its size hint.
     QSize dimensione;
     if (nuova) {
         QWidget *w = it->fabbrica();
@@ -151,8 +150,9 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
     cornice->show();
     w->show();
     if (nuova) {
-        if (cornice != w && dimensione.isValid())
-            cornice->resize(cornice->size() - w->size() + dimensione);
+        // Asked once the window is polished, so that its hint holds every control.
+        if (cornice != w)
+            cornice->resize(cornice->size() - w->size() + (dimensione.isValid() ? dimensione : w->sizeHint()));
         entroLoSpazio(cornice);
     }
     cornice->raise();

@@ -1,5 +1,6 @@
 #include "RicercaDocumenti.h"
 
+#include "AreaScorrevole.h"
 #include "ControlliRicerca.h"
 #include "Errore.h"
 #include "Messaggi.h"
@@ -53,7 +54,10 @@ RicercaDocumenti::RicercaDocumenti(FinestraDocumenti finestra, QWidget *parent)
     , Trova(new ZozirorFinestra(this))
 {
     const bool selezione = finestra == FinestraDocumenti::SelStampe;
-    auto *colonna = new QVBoxLayout(this);
+    // On a low screen the criteria scroll above the buttons.
+    auto *criteri = new QWidget(this);
+    auto *colonna = new QVBoxLayout(criteri);
+    colonna->setContentsMargins(0, 0, 0, 0);
 
     auto *tipoZoziror = new QGroupBox(QStringLiteral("Tipo di zoziror"), this);
     tipoZoziror->setObjectName(QStringLiteral("fraTipoZoziror"));
@@ -101,7 +105,9 @@ RicercaDocumenti::RicercaDocumenti(FinestraDocumenti finestra, QWidget *parent)
     auto *pulsanti = PulsantiRicerca(this, selezione ? QStringLiteral("Esci") : QStringLiteral("&Chiudi"),
                                      [this] { Cerca(); });
     colonna->addStretch();
-    colonna->addLayout(pulsanti);
+    auto *esterna = new QVBoxLayout(this);
+    esterna->addWidget(new AreaScorrevole(criteri, this), 1);
+    esterna->addLayout(pulsanti);
 
     // Enter in a criterion box searches, as the default button of a dialog would.
     for (QWidget *w : {static_cast<QWidget *>(m_tipo->lineEdit()), static_cast<QWidget *>(m_anno),

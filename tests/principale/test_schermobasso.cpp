@@ -1,9 +1,14 @@
 #include "ProgrammaDiProva.h"
+#include "Impostazioni.h"
 #include "RegistratoreMessaggi.h"
 #include "RegistroFinestre.h"
 #include "Twips.h"
+#include "frmArchivia.h"
+#include "frmArchiviaOttica.h"
 #include "frmImposta.h"
 #include "frmPrincipale.h"
+#include "frmRistampa.h"
+#include "frmSelStampe.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,6 +51,10 @@ private slots:
     {
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1280, 560));
         RegistroFinestre::Registra(QStringLiteral("frmImposta"), [] { return new frmImposta; });
+        RegistroFinestre::Registra(QStringLiteral("frmArchivia"), [] { return new frmArchivia; });
+        RegistroFinestre::Registra(QStringLiteral("frmArchiviaOttica"), [] { return new frmArchiviaOttica; });
+        RegistroFinestre::Registra(QStringLiteral("frmRistampa"), [] { return new frmRistampa; });
+        RegistroFinestre::Registra(QStringLiteral("frmSelStampe"), [] { return new frmSelStampe; });
         RegistroFinestre::Registra(QStringLiteral("alta"), [] {
             auto *w = new QWidget;
             w->setMinimumSize(400, 900);
@@ -91,6 +101,60 @@ private slots:
                           QPoint(8, 8));
         QTRY_VERIFY(!RegistroFinestre::Trova(QStringLiteral("frmImposta")));
         QCOMPARE(m_messaggi->testi(), QStringList());
+    }
+
+    // The filing and document search windows fit the area: their buttons in
+    // sight, their boxes scrolled to.
+    void finestreNellArea_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<QStringList>("pulsanti");
+        QTest::addColumn<QString>("ultimo");
+        QTest::newRow("archiviazione") << "frmArchivia" << QStringList{"cmdArchivia", "cmdEsci"} << "txtFax";
+        QTest::newRow("scanner") << "frmArchiviaOttica" << QStringList{"cmdArchivia", "cmdEsci"} << "txtFax";
+        QTest::newRow("visualizzazione") << "frmRistampa" << QStringList{"cmdCerca", "cmdAnnulla"} << "optOperazione_1";
+        QTest::newRow("selezione") << "frmSelStampe" << QStringList{"cmdCerca", "cmdAnnulla"} << "txtPercorso";
+    }
+
+    void finestreNellArea()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(QStringList, pulsanti);
+        QFETCH(QString, ultimo);
+        m_programma->caricaModoServer();
+        QVERIFY(ScriviIni(QStringLiteral("Settaggio"), QStringLiteral("ProgrammaSettato"), QStringLiteral("Vero")));
+        m_principale = frmPrincipale::Mostra();
+        QWidget *w = RegistroFinestre::Apri(finestra);
+        QVERIFY(w);
+        for (const QString &nome : pulsanti)
+            QTRY_VERIFY2(inVista(w->findChild<QWidget *>(nome), area()), qPrintable(nome));
+        QWidget *controllo = w->findChild<QWidget *>(ultimo);
+        QVERIFY(controllo);
+        controllo->setFocus();
+        w->findChild<QScrollArea *>()->ensureWidgetVisible(controllo);
+        QTRY_VERIFY(inVista(controllo, area()));
+        // The frame too: the area has nothing to scroll.
+        QVERIFY(area()->viewport()->rect().contains(w->parentWidget()->geometry()));
+        w->close();
+    }
+
+    // Where there is room, the same windows open whole, with nothing to scroll.
+    void finestreIntereSeCeSpazio_data() { finestreNellArea_data(); }
+
+    void finestreIntereSeCeSpazio()
+    {
+        QFETCH(QString, finestra);
+        m_programma->caricaModoServer();
+        QMdiArea grande;
+        grande.resize(1200, 1000);
+        grande.show();
+        RegistroFinestre::ImpostaArea(&grande);
+        const auto senzaArea = qScopeGuard([] { RegistroFinestre::ImpostaArea(nullptr); });
+        QWidget *w = RegistroFinestre::Apri(finestra);
+        QVERIFY(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(w->findChild<QScrollArea *>()->verticalScrollBar()->maximum(), 0);
+        w->close();
     }
 
     // A window that cannot be made as low as the area: the area scrolls to its foot.
