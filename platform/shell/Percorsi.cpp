@@ -35,6 +35,14 @@ QString PercorsoCorto(const QString &percorso)
     return !percorso.isEmpty() && QFileInfo::exists(percorso) ? percorso : QString();
 }
 
+bool StessoFile(const QString &a, const QString &b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool DentroCartella(const QString &percorso, const QString &cartella)
 {
     // A path that does not exist yet (a copy's destination) is resolved
@@ -62,12 +70,8 @@ bool DentroCartella(const QString &percorso, const QString &cartella)
         return true;
     // The same folder mounted a second time has another name but the same
     // device and node: look for it among the path's folders.
-    struct stat sc {};
-    if (::stat(QFile::encodeName(c).constData(), &sc) != 0)
-        return false;
     for (QString a = p; !a.isEmpty();) {
-        struct stat sa {};
-        if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && sa.st_dev == sc.st_dev && sa.st_ino == sc.st_ino)
+        if (StessoFile(a, c))
             return true;
         const int barra = a.lastIndexOf(QLatin1Char('/'));
         a = barra > 0 ? a.left(barra) : QString();

@@ -15,6 +15,10 @@ QString CartellaSistema();
 // The path itself when it exists, "" otherwise (no 8.3 names here).
 QString PercorsoCorto(const QString &percorso);
 
+// Both names lead to one file or folder (links, "." parts, a trailing "/"
+// and the letter case of a case-insensitive share included).
+bool StessoFile(const QString &a, const QString &b);
+
 // True when percorso is cartella itself or lies inside it (canonical paths;
 // the same folder mounted under another name counts as well).
 bool DentroCartella(const QString &percorso, const QString &cartella);
