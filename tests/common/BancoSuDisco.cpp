@@ -1,6 +1,7 @@
 #include "BancoSuDisco.h"
 
 #include "Errore.h"
+#include "GiriAlterni.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,7 +62,6 @@ int ConfrontaAlternati(const QString &base, int giri, double obiettivo, const La
     out << programma.nome << " (mediana): " << qRound(p) << " ms\n"
         << limite.nome << " (mediana): " << qRound(l) << " ms\n"
         << "rapporto: " << testo << " (obiettivo " << obiettivo << "x): "
-        << (rapporto <= obiettivo ? "entro l'obiettivo" : "OLTRE l'obiettivo") << "\n"
-        << "rapporto peggiore: " << testo << "\n";
-    return rapporto <= obiettivo ? 0 : 1;
+        << (rapporto <= obiettivo ? "entro l'obiettivo" : "OLTRE l'obiettivo") << "\n";
+    return EsitoRapporto(out, rapporto, obiettivo);
 }

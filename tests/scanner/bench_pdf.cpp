@@ -8,6 +8,7 @@
 #include "BancoSuDisco.h"
 #include "Errore.h"
 #include "FileDiProva.h"
+#include "GiriAlterni.h"
 #include "PdfWriter.h"
 #include "cConverti.h"
 
@@ -182,6 +183,6 @@ int main(int argc, char **argv)
     if (!intatte)
         out << "ERRORE: il PDF non contiene le pagine così come sono\n";
     out << QStringLiteral("obiettivo: rapporto fino a %1\n").arg(Obiettivo, 0, 'f', 1);
-    out << QStringLiteral("rapporto peggiore: %1\n").arg(rapporto, 0, 'f', 2);
-    return intatte && rapporto <= Obiettivo ? 0 : 1;
+    const int esito = EsitoRapporto(out, rapporto, Obiettivo);
+    return intatte ? esito : 1;
 }

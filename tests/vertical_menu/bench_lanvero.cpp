@@ -5,6 +5,7 @@
 // worse; it fails over 1.
 #include "BancoMenu.h"
 #include "BancoSuDisco.h"
+#include "GiriAlterni.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -132,7 +133,5 @@ int main(int argc, char **argv)
                .arg(peggiore, 0, 'f', 1).arg(MassimoScivolata).arg(peggiore / MassimoScivolata, 0, 'f', 2)
                .arg(mediana, 0, 'f', 1).arg(MedianaScivolata).arg(mediana / MedianaScivolata, 0, 'f', 2);
     const double rapporto = qMax(peggiore / MassimoScivolata, mediana / MedianaScivolata);
-    out << QStringLiteral("rapporto peggiore: %1\n").arg(rapporto, 0, 'f', 2);
-    out.flush();
-    return rapporto <= 1.0 ? 0 : 1;
+    return EsitoRapporto(out, rapporto, 1.0);
 }
