@@ -1,5 +1,6 @@
 #include "RicercaPosta.h"
 
+#include "AreaScorrevole.h"
 #include "Connessione.h"
 #include "ControlliRicerca.h"
 #include "Errore.h"
@@ -46,10 +47,15 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     setObjectName(QLatin1String(testi.nome));
     RegistroFinestre::InAltoASinistraAllaPrimaApertura(this);
     setWindowTitle(QString::fromUtf8(testi.titolo));
+    // On a low screen the left column scrolls above Esci.
     auto *esterno = new QHBoxLayout(this);
-    m_colonna = new QVBoxLayout;
+    auto *sinistra = new QVBoxLayout;
+    esterno->addLayout(sinistra, 1);
+    auto *contenuto = new QWidget(this);
+    m_colonna = new QVBoxLayout(contenuto);
+    m_colonna->setContentsMargins(0, 0, 0, 0);
     QVBoxLayout *colonna = m_colonna;
-    esterno->addLayout(colonna, 1);
+    sinistra->addWidget(new AreaScorrevole(contenuto, this), 1);
     m_zonaLaterale = new QVBoxLayout;
     esterno->addLayout(m_zonaLaterale);
 
@@ -111,7 +117,7 @@ RicercaPosta::RicercaPosta(const Testi &testi, QWidget *parent)
     m_zonaPropria = new QVBoxLayout;
     colonna->addLayout(m_zonaPropria);
 
-    colonna->addLayout(RigaEsci(this, QStringLiteral("Esci"), QStringLiteral("cmdAnnulla")));
+    sinistra->addLayout(RigaEsci(this, QStringLiteral("Esci"), QStringLiteral("cmdAnnulla")));
 
     frmMenuZoziror::Accompagna(this, frmMenuZoziror::MenuDurante::Nascosto);
 }

@@ -7,6 +7,9 @@
 #include "frmArchiviaOttica.h"
 #include "frmImposta.h"
 #include "frmPrincipale.h"
+#include "frmMenuZoziror.h"
+#include "frmRicEmail.h"
+#include "frmRicTrasporti.h"
 #include "frmRistampa.h"
 #include "frmSelStampe.h"
 
@@ -55,6 +58,9 @@ private slots:
         RegistroFinestre::Registra(QStringLiteral("frmArchiviaOttica"), [] { return new frmArchiviaOttica; });
         RegistroFinestre::Registra(QStringLiteral("frmRistampa"), [] { return new frmRistampa; });
         RegistroFinestre::Registra(QStringLiteral("frmSelStampe"), [] { return new frmSelStampe; });
+        RegistroFinestre::Registra(QStringLiteral("frmMenuZoziror"), [] { return new frmMenuZoziror; });
+        RegistroFinestre::Registra(QStringLiteral("frmRicEmail"), [] { return new frmRicEmail; });
+        RegistroFinestre::Registra(QStringLiteral("frmRicTrasporti"), [] { return new frmRicTrasporti; });
         RegistroFinestre::Registra(QStringLiteral("alta"), [] {
             auto *w = new QWidget;
             w->setMinimumSize(400, 900);
@@ -114,6 +120,8 @@ private slots:
         QTest::newRow("scanner") << "frmArchiviaOttica" << QStringList{"cmdArchivia", "cmdEsci"} << "txtFax";
         QTest::newRow("visualizzazione") << "frmRistampa" << QStringList{"cmdCerca", "cmdAnnulla"} << "optOperazione_1";
         QTest::newRow("selezione") << "frmSelStampe" << QStringList{"cmdCerca", "cmdAnnulla"} << "txtPercorso";
+        QTest::newRow("email") << "frmRicEmail" << QStringList{"cmdAnnulla"} << "cmdLeggiMail";
+        QTest::newRow("trasporti") << "frmRicTrasporti" << QStringList{"cmdAnnulla"} << "optOperazione_2";
     }
 
     void finestreNellArea()
