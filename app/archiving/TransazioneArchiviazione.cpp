@@ -9,6 +9,7 @@
 #include "Orologio.h"
 #include "Percorsi.h"
 #include "Protocollo.h"
+#include "RegistroCollocazioni.h"
 #include "VociDiLavoro.h"
 
 #include <QDir>
@@ -109,7 +110,6 @@ TransazioneArchiviazione::TransazioneArchiviazione(Connessione &connessione, con
 
 void TransazioneArchiviazione::eliminaAvanzi()
 {
-    CartellaDiCopia::EliminaAbbandonate(m_cartellaArchivio);
     // A filing's mark found here, with the write lock held, is a killed one's
     // (or one that has just committed and not yet removed it: no harm).
     const QDir provvisori(UnisciPercorso(m_cartellaArchivio, CartellaProvvisori));
@@ -120,6 +120,14 @@ void TransazioneArchiviazione::eliminaAvanzi()
                 avanzi.append(nome);
         }
     }
+    // Before the work folders go: they hold what the killed filings replaced.
+    const auto confermata = [this](const QString &nome) {
+        return RiferitoDaUnaRiga(m_connessione.percorso(), m_cartellaArchivio, nome,
+                                 UnisciPercorso(m_cartellaArchivio, nome));
+    };
+    for (const QString &nome : std::as_const(avanzi))
+        RegistroCollocazioni::Annulla(provvisori.filePath(nome), m_cartellaArchivio, confermata);
+    CartellaDiCopia::EliminaAbbandonate(m_cartellaArchivio);
     if (!avanzi.isEmpty() || PrimaVolta(m_cartellaArchivio))
         eliminaNellArchivio();
     // The marks go last: a filing killed while it sweeps leaves the sweep to the next.
@@ -259,24 +267,37 @@ QString TransazioneArchiviazione::Colloca(const QString &copia, const QString &c
                      QStringLiteral("Nella cartella dei documenti esiste già %1 di un documento archiviato: "
                                     "non è stato archiviato.")
                          .arg(nome));
-    unisci(copia, finale, sostituiti);
+    preparaProvvisori(cartellaArchivio);
+    unisci(copia, cartellaArchivio, nome, sostituiti);
     return finale;
 }
 
-void TransazioneArchiviazione::unisci(const QString &da, const QString &a, const QString &sostituiti)
+void TransazioneArchiviazione::unisci(const QString &da, const QString &cartellaArchivio, const QString &relativo,
+                                      const QString &sostituiti)
 {
+    const QString a = UnisciPercorso(cartellaArchivio, relativo);
     const QByteArray arrivo = QFile::encodeName(a);
     struct stat st {};
     const bool esiste = ::lstat(arrivo.constData(), &st) == 0;
     if (esiste && S_ISDIR(st.st_mode) && QFileInfo(da).isDir() && !QFileInfo(da).isSymLink()) {
         const QStringList voci = QDir(da).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &voce : voci)
-            unisci(UnisciPercorso(da, voce), UnisciPercorso(a, voce), sostituiti);
+            unisci(UnisciPercorso(da, voce), cartellaArchivio, relativo + QLatin1Char('/') + voce, sostituiti);
         return;
     }
+    struct stat copia {};
+    if (::lstat(QFile::encodeName(da).constData(), &copia) != 0)
+        throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile spostare %1 nella cartella dei documenti: %2")
+                                            .arg(QDir::toNativeSeparators(a), QString::fromLocal8Bit(strerror(errno))));
     Collocazione c{a, QString()};
-    if (esiste) {
+    if (esiste)
         c.sostituito = UnisciPercorso(sostituiti, QString::number(m_collocazioni.size()));
+    // Recorded before anything moves, so a filing killed from here on is undone by the next.
+    const QDir archivio(cartellaArchivio);
+    RegistroCollocazioni::Annota(m_segno, {archivio.relativeFilePath(da), relativo, RegistroCollocazioni::VoceDi(copia),
+                                           esiste ? archivio.relativeFilePath(c.sostituito) : QString(),
+                                           esiste ? RegistroCollocazioni::VoceDi(st) : RegistroCollocazioni::Voce()});
+    if (esiste) {
         if (std::rename(arrivo.constData(), QFile::encodeName(c.sostituito).constData()) != 0)
             throw Errore(AccessoNegato, QStringLiteral("Impossibile sostituire %1 nella cartella dei documenti: %2")
                                             .arg(QDir::toNativeSeparators(a), QString::fromLocal8Bit(strerror(errno))));
@@ -322,12 +343,10 @@ QStringList TransazioneArchiviazione::Conferma()
     return nonEliminati;
 }
 
+// The files go while the write lock is held: the next filing, taking the
+// lock, would take the mark left for a killed filing's.
 void TransazioneArchiviazione::Annulla()
 {
-    if (m_aperta) {
-        m_connessione.AnnullaTransazione();
-        m_aperta = false;
-    }
     for (const QString &percorso : std::as_const(m_fileCreati))
         QFile::remove(percorso);
     m_fileCreati.clear();
@@ -344,4 +363,8 @@ void TransazioneArchiviazione::Annulla()
     }
     m_daEliminare.clear();
     eliminaSegno();
+    if (m_aperta) {
+        m_connessione.AnnullaTransazione();
+        m_aperta = false;
+    }
 }

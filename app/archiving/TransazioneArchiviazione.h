@@ -16,10 +16,11 @@ public:
     // BEGIN IMMEDIATE: the write lock is held from the start, so two stations
     // never take the same protocol number. Given the archive folder the
     // filing writes into, it then removes what killed filings left there:
-    // the work folders of folder filings whose station is gone, and, when a
-    // filing was killed while it held the lock, its temporary copies and the
-    // files of numbers not given yet that no committed row references (any
-    // extension; never a folder). Only the program's own names are touched,
+    // first, when a filing was killed while it held the lock, it undoes what
+    // that filing put into the archive folder as its rollback would have;
+    // then the work folders of folder filings whose station is gone, and the
+    // killed filing's temporary copies and the files of numbers not given yet
+    // that no committed row references (any extension; never a folder). Only the program's own names are touched,
     // never what a copy in progress at another station holds.
     explicit TransazioneArchiviazione(Connessione &connessione, const QString &cartellaArchivio = QString());
     ~TransazioneArchiviazione();
@@ -38,8 +39,10 @@ public:
     // the same file system) as nome. What stands there already, unreferenced
     // by any committed row, is merged into: each entry it had under a name
     // the copy brings moves to sostituiti, and is removed by the commit. A
-    // rollback takes out what was put in and moves those entries back. A
-    // referenced item, or a folder where a file goes, is refused (error 1006).
+    // rollback takes out what was put in and moves those entries back; each
+    // move is recorded in the mark first, so a killed filing's are undone by
+    // the next filing. A referenced item, or a folder where a file goes, is
+    // refused (error 1006).
     QString Colloca(const QString &copia, const QString &cartellaArchivio, const QString &nome,
                     const QString &sostituiti);
 
@@ -60,7 +63,8 @@ private:
         QString posto;
         QString sostituito;
     };
-    void unisci(const QString &da, const QString &a, const QString &sostituiti);
+    // Puts da at relativo in the archive folder, entry by entry where both are folders.
+    void unisci(const QString &da, const QString &cartellaArchivio, const QString &relativo, const QString &sostituiti);
     void eliminaAvanzi();
     // Looks through the whole archive folder.
     void eliminaNellArchivio();

@@ -12,6 +12,8 @@
 #include "LimiteDimensioneFile.h"
 #include "ModificaArchiviazione.h"
 #include "Orologio.h"
+#include "RoutineComuni.h"
+#include "TransazioneArchiviazione.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +79,27 @@ int ArchiviaDaFiglio(const QString &stringa, const QString &archivio, const QStr
     d.Dati.DataArchivio = QStringLiteral("01/03/2006");
     ArchiviaDocumento(c, d);
     return 0;
+}
+
+// Run as a child by collocazioniDiArchiviazioniUccise: a folder filing
+// killed once its copy is in place, before or after its commit.
+int CollocaDaFiglio(const QString &stringa, const QString &archivio, const QString &sorgente, bool conferma)
+{
+    Connessione c(stringa);
+    CartellaDiCopia lavoro(archivio);
+    if (!CopiaCartella(sorgente, lavoro.copia()))
+        return 1;
+    TransazioneArchiviazione transazione(c, archivio);
+    const QString nome = QFileInfo(sorgente).fileName();
+    transazione.Colloca(lavoro.copia(), archivio, nome, lavoro.sostituiti());
+    if (conferma) {
+        c.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, Argomento, DataArchivio, Protocollo) "
+                                "VALUES (?, ?, '2006-03-01', '9/2005')"),
+                 {nome, nome});
+        c.ConfermaTransazione();
+    }
+    ::raise(SIGKILL);
+    return 1;
 }
 
 // Runs a filing and returns the number of the error it was refused with (0: filed).
@@ -539,15 +562,7 @@ private slots:
         while (q.next())
             righe.append(q.value(0).toString());
         righe.sort();
-        // A folder filing killed between putting its copy in place and its
-        // commit leaves that folder under its own name; filed again, the copy
-        // is merged into it.
-        QStringList archivio = banco.fileArchivio();
-        archivio.removeIf([&](const QString &voce) {
-            return !righe.contains(voce) && voce.startsWith(QLatin1String("cartella"))
-                   && QFileInfo(banco.archivio() + QLatin1Char('/') + voce).isDir();
-        });
-        QCOMPARE(archivio, righe);
+        QCOMPARE(banco.fileArchivio(), righe);
         for (const QString &nome : std::as_const(righe)) {
             const QString percorso = banco.archivio() + QLatin1Char('/') + nome;
             if (QFileInfo(percorso).isDir())
@@ -555,6 +570,57 @@ private slots:
             else if (nome != esito.Stampa)
                 QCOMPARE(QFileInfo(percorso).size(), qint64(grande.size() + 1));
         }
+    }
+
+    // A folder filing killed after merging its copy into an unreferenced
+    // folder of the same name: the next filing puts that folder back as it
+    // was, unless the killed filing had committed; an entry changed since is
+    // not the filing's any more and stays.
+    void collocazioniDiArchiviazioniUccise_data()
+    {
+        QTest::addColumn<bool>("confermata");
+        QTest::addColumn<bool>("cambiata");
+        QTest::newRow("prima della conferma") << false << false;
+        QTest::newRow("dopo la conferma") << true << false;
+        QTest::newRow("voce cambiata dopo") << false << true;
+    }
+
+    void collocazioniDiArchiviazioniUccise()
+    {
+        QFETCH(bool, confermata);
+        QFETCH(bool, cambiata);
+        BancoArchiviazione banco;
+        const QString cartellaArchiviata = banco.archivio() + QStringLiteral("/Contratti");
+        // Replaced by a file and by a folder of the copy, merged into, left alone.
+        ScriviFile(cartellaArchiviata + QStringLiteral("/contratto.pdf"), "vecchio");
+        ScriviFile(cartellaArchiviata + QStringLiteral("/vuota"), "un file dove va una cartella");
+        ScriviFile(cartellaArchiviata + QStringLiteral("/2006/aprile.txt"), "aprile");
+        ScriviFile(cartellaArchiviata + QStringLiteral("/solo qui.txt"), "resta");
+        auto prima = Albero(cartellaArchiviata);
+        QTemporaryDir altrove;
+        const QString sorgente = CreaAlbero(altrove.filePath(QStringLiteral("Contratti")));
+        auto unita = Albero(sorgente);
+        unita.insert(QStringLiteral("2006/aprile.txt"), "aprile");
+        unita.insert(QStringLiteral("solo qui.txt"), "resta");
+
+        QProcess figlio;
+        figlio.setProcessChannelMode(QProcess::ForwardedChannels);
+        figlio.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--colloca"), banco.stringa(), banco.archivio(), sorgente,
+                      confermata ? QStringLiteral("conferma") : QString()});
+        QVERIFY(figlio.waitForFinished(-1));
+        QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(Albero(cartellaArchiviata), unita);
+        if (cambiata) {
+            QVERIFY(QDir(cartellaArchiviata + QStringLiteral("/vuota")).removeRecursively());
+            ScriviFile(cartellaArchiviata + QStringLiteral("/vuota"), "dell'utente");
+            prima.insert(QStringLiteral("vuota"), "dell'utente");
+        }
+
+        Connessione c(banco.stringa());
+        ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo")));
+        QCOMPARE(Albero(cartellaArchiviata), confermata ? unita : prima);
+        QCOMPARE(banco.fileArchivio(), (QStringList{QStringLiteral("1_2006.pdf"), QStringLiteral("Contratti")}));
     }
 
     // A row may name the archive folder itself in Percorso, in any spelling:
@@ -906,6 +972,9 @@ int main(int argc, char **argv)
     if (argc == 5 && qstrcmp(argv[1], "--archivia") == 0)
         return ArchiviaDaFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                                 QString::fromLocal8Bit(argv[4]));
+    if (argc == 6 && qstrcmp(argv[1], "--colloca") == 0)
+        return CollocaDaFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                               QString::fromLocal8Bit(argv[4]), qstrcmp(argv[5], "conferma") == 0);
     TestArchiviazione prova;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prova, argc, argv);
