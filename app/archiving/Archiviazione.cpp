@@ -167,9 +167,7 @@ DocumentoArchiviato ArchiviaNellaTransazione(TransazioneArchiviazione &transazio
 EsitoArchiviazione ArchiviaDocumento(Connessione &connessione, const DocumentoDaArchiviare &documento)
 {
     if (!NomeSemplice(documento.NomeDocumento))
-        throw Errore(NomeDocumentoNonValido,
-                     QStringLiteral("Il nome del documento da archiviare non può contenere un percorso: %1")
-                         .arg(documento.NomeDocumento));
+        throw Errore(NomeDocumentoNonValido, TestoNomeConPercorso(QStringLiteral("del documento da archiviare"), documento.NomeDocumento));
     // Checked before the write lock is taken as well, so a refusal waits on nobody.
     ControllaSorgente(documento.Sorgente, documento.CartellaDocumenti);
 
@@ -203,9 +201,7 @@ std::optional<EsitoArchiviazione> ArchiviaCartella(
     const std::function<bool(qint64 fatti, qint64 totale, const QString &file)> &avanzamento)
 {
     if (!NomeSemplice(cartella.NomeCartella))
-        throw Errore(NomeDocumentoNonValido,
-                     QStringLiteral("Il nome della cartella da archiviare non può contenere un percorso: %1")
-                         .arg(cartella.NomeCartella));
+        throw Errore(NomeDocumentoNonValido, TestoNomeConPercorso(QStringLiteral("della cartella da archiviare"), cartella.NomeCartella));
     if (NomeDiLavoro(cartella.NomeCartella))
         throw Errore(NomeDocumentoNonValido,
                      QStringLiteral("Il nome %1 è riservato alle cartelle di lavoro del programma: dare un altro nome "

@@ -25,8 +25,13 @@ inline constexpr qint64 PercorsoNonTrovato = 76;
 } // namespace ErroriArchiviazione
 
 // The refusal of a name that holds a path, for what the name is of
-// ("del documento da archiviare", ...).
+// ("del documento da archiviare", ...), with or without the name.
 inline QString TestoNomeConPercorso(const QString &cosa)
 {
     return QStringLiteral("Il nome %1 non può contenere un percorso.").arg(cosa);
+}
+
+inline QString TestoNomeConPercorso(const QString &cosa, const QString &nome)
+{
+    return QStringLiteral("Il nome %1 non può contenere un percorso: %2").arg(cosa, nome);
 }
