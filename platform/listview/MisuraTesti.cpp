@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -34,6 +35,19 @@ int arrotonda(float larghezza)
 bool stimabile(unsigned c)
 {
     return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xff && c != 0xad);
+}
+
+// The next letter of UTF-8 text if it is Latin-1, else -1: two-byte
+// sequences reach U+00FF, anything longer is another script.
+int letteraLatina(const unsigned char *&p, const unsigned char *fine)
+{
+    unsigned c = *p++;
+    if (c < 0x80)
+        return int(c);
+    if ((c & 0xe0) != 0xc0 || p == fine || (*p & 0xc0) != 0x80)
+        return -1;
+    c = ((c & 0x1f) << 6) | (*p++ & 0x3f);
+    return c > 0xff ? -1 : int(c);
 }
 
 // The texts measured so far, each distinct text once, and the widest of them
@@ -88,14 +102,14 @@ Campione campioneFedele(Misurati &misurati, const TestiColonna &testi,
     return c;
 }
 
-// The sum of the letters' own advances (a, per Latin-1 letter), kerning
-// left out, and how many letters; DaMisurare for a text the estimate cannot
-// follow.
-float sommaAvanzamenti(const float *a, QByteArrayView utf8, int &lettere)
+// MisuraTesti::sommaAvanzamenti with the advances in a, one per Latin-1
+// letter; NaN while a letter's advance is not known.
+float sommaConTabella(const float *a, QByteArrayView utf8, int &lettere)
 {
     // Four sums, so each addition need not wait for the one before; advances
     // are 64ths of a pixel, which add up exactly in any order. A letter the
-    // estimate cannot follow weighs DaMisurare and so shows in the total.
+    // estimate cannot follow weighs DaMisurare and so shows in the total; one
+    // not measured yet is NaN, and so then is the total.
     float s0 = 0;
     float s1 = 0;
     float s2 = 0;
@@ -116,20 +130,15 @@ float sommaAvanzamenti(const float *a, QByteArrayView utf8, int &lettere)
         n += 4;
     }
     while (p < fine) {
-        unsigned c = *p++;
-        if (c >= 0x80) {
-            if ((c & 0xe0) != 0xc0 || p == fine || (*p & 0xc0) != 0x80)
-                return MisuraTesti::DaMisurare;
-            c = ((c & 0x1f) << 6) | (*p++ & 0x3f);
-            if (c > 0xff)
-                return MisuraTesti::DaMisurare;
-        }
+        const int c = letteraLatina(p, fine);
+        if (c < 0)
+            return MisuraTesti::DaMisurare;
         s0 += a[c];
         ++n;
     }
     lettere = n;
     const float somma = (s0 + s1) + (s2 + s3);
-    return somma >= MisuraTesti::DaMisurare / 2 ? MisuraTesti::DaMisurare : somma;
+    return std::isnan(somma) || somma < MisuraTesti::DaMisurare / 2 ? somma : MisuraTesti::DaMisurare;
 }
 } // namespace
 
@@ -142,8 +151,32 @@ MisuraTesti::MisuraTesti(const QFont &carattere)
 {
     for (unsigned c = 0; c < 0x100; ++c) {
         if (stimabile(c))
-            m_avanzamenti[c] = float(m_metricheF.horizontalAdvance(QChar(char16_t(c))));
+            m_avanzamenti[c] = std::numeric_limits<float>::quiet_NaN();
     }
+}
+
+float MisuraTesti::avanzamento(unsigned lettera)
+{
+    float &a = m_avanzamenti[lettera];
+    if (std::isnan(a))
+        a = float(m_metricheF.horizontalAdvance(QChar(char16_t(lettera))));
+    return a;
+}
+
+float MisuraTesti::sommaAvanzamenti(QByteArrayView utf8, int &lettere)
+{
+    const float somma = sommaConTabella(m_avanzamenti.data(), utf8, lettere);
+    if (!std::isnan(somma))
+        return somma;
+    // Letters met for the first time are measured, then the sum is taken again.
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *fine = p + utf8.size();
+    while (p < fine) {
+        const int c = letteraLatina(p, fine);
+        if (c >= 0)
+            avanzamento(unsigned(c));
+    }
+    return sommaConTabella(m_avanzamenti.data(), utf8, lettere);
 }
 
 float MisuraTesti::nuovaCoppia(unsigned coppia)
@@ -151,10 +184,10 @@ float MisuraTesti::nuovaCoppia(unsigned coppia)
     const unsigned prima = coppia >> 8;
     const unsigned seconda = coppia & 0xff;
     if (prima == 0)
-        return m_coppie[coppia] = m_avanzamenti[seconda];
+        return m_coppie[coppia] = avanzamento(seconda);
     const QChar lettere[2] = {QChar(char16_t(prima)), QChar(char16_t(seconda))};
-    const float k = float(m_metricheF.horizontalAdvance(QString(lettere, 2))) - m_avanzamenti[prima];
-    m_crenaturaMassima = std::max(m_crenaturaMassima, k - m_avanzamenti[seconda]);
+    const float k = float(m_metricheF.horizontalAdvance(QString(lettere, 2))) - avanzamento(prima);
+    m_crenaturaMassima = std::max(m_crenaturaMassima, k - avanzamento(seconda));
     return m_coppie[coppia] = k;
 }
 
@@ -165,17 +198,10 @@ float MisuraTesti::stima(QByteArrayView utf8)
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *fine = p + utf8.size();
     while (p < fine) {
-        unsigned c = *p++;
-        if (c >= 0x80) {
-            // Two-byte sequences reach U+00FF; anything longer is another script.
-            if ((c & 0xe0) != 0xc0 || p == fine || (*p & 0xc0) != 0x80)
-                return DaMisurare;
-            c = ((c & 0x1f) << 6) | (*p++ & 0x3f);
-            if (c > 0xff)
-                return DaMisurare;
-        }
-        if (!stimabile(c))
+        const int lettera = letteraLatina(p, fine);
+        if (lettera < 0 || !stimabile(unsigned(lettera)))
             return DaMisurare;
+        const auto c = unsigned(lettera);
         const unsigned coppia = (precedente << 8) | c;
         const float k = m_coppie[coppia];
         totale += k != Ignota ? k : nuovaCoppia(coppia);
@@ -204,7 +230,7 @@ int MisuraTesti::LarghezzaMassima(const TestiColonna &testi)
             continue;
         precedente = testo;
         int lettere = 0;
-        const float somma = sommaAvanzamenti(m_avanzamenti.data(), testo, lettere);
+        const float somma = sommaAvanzamenti(testo, lettere);
         if (somma == DaMisurare) {
             misurati.misura(testo);
             continue;

@@ -30,13 +30,19 @@ public:
 
 private:
     float stima(QByteArrayView utf8);
+    float avanzamento(unsigned lettera);
+    // The letters' own advances summed, kerning left out, and how many
+    // letters; DaMisurare for a text the estimate cannot follow.
+    float sommaAvanzamenti(QByteArrayView utf8, int &lettere);
     float nuovaCoppia(unsigned coppia);
     int rileggendo(const TestiColonna &testi);
 
     QFont m_carattere;
     QFontMetrics m_metriche;
     QFontMetricsF m_metricheF;
-    std::vector<float> m_avanzamenti; // Latin-1 letters; DaMisurare for those the estimate cannot follow
+    // Latin-1 letters: DaMisurare for those the estimate cannot follow, NaN
+    // for one not measured yet.
+    std::vector<float> m_avanzamenti;
     // What a Latin-1 letter adds after another (first letter in the high
     // byte; 0 for none): its advance and the pair's kerning.
     std::vector<float> m_coppie;
