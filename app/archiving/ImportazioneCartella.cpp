@@ -30,13 +30,50 @@ bool NomeRifiutato(const QString &nome)
     return !NomeSemplice(nome) || NomeDiProtocolloFuturo(nome) || NomeDiLavoro(nome);
 }
 
+// Whether the file copied in the background was taken in hand. A stop ends
+// the copy only before, and a copy it ended is never taken: the file in hand
+// is finished whole, and a stop is not kept waiting for a long copy that
+// would be thrown away. One copy at a time.
+class Presa
+{
+public:
+    explicit Presa(const std::atomic<bool> &interrompi)
+        : m_interrompi(interrompi)
+    {
+    }
+
+    // A new copy begins; none is running.
+    void Nuova() { m_stato = InAttesa; }
+
+    // For the copy, between blocks: false once it is to stop.
+    bool Continua()
+    {
+        if (!m_interrompi)
+            return true;
+        Stato atteso = InAttesa;
+        return !m_stato.compare_exchange_strong(atteso, Abbandonata) && atteso == InMano;
+    }
+
+    // For the import: false when it stops before this file.
+    bool Prendi()
+    {
+        Stato atteso = InAttesa;
+        return !m_interrompi && m_stato.compare_exchange_strong(atteso, InMano);
+    }
+
+private:
+    enum Stato { InAttesa, InMano, Abbandonata };
+    const std::atomic<bool> &m_interrompi;
+    std::atomic<Stato> m_stato = InAttesa;
+};
+
 // The next file is copied into the work folder and synced while this one's
 // transaction runs; "" when it was not copied (already recorded, a name
-// that is refused, a copy that failed or was stopped by interrompi).
+// that is refused, a copy that failed or was stopped).
 std::future<QString> Prepara(Connessione &connessione, const ParametriImportazione &parametri,
-                             const CartellaDiCopia &lavoro, const QString &nome, qint64 indice,
-                             const std::atomic<bool> &interrompi)
+                             const CartellaDiCopia &lavoro, const QString &nome, qint64 indice, Presa &presa)
 {
+    presa.Nuova();
     QString protocollo;
     QString data;
     if (NomeRifiutato(nome) || TrovaFileArchiviato(connessione, nome, protocollo, data)) {
@@ -45,10 +82,9 @@ std::future<QString> Prepara(Connessione &connessione, const ParametriImportazio
         return nessuna.get_future();
     }
     return std::async(std::launch::async, [sorgente = UnisciPercorso(parametri.Cartella, nome),
-                                           copia = UnisciPercorso(lavoro.copia(), QString::number(indice)), &interrompi] {
-        // A stop is not kept waiting for a long copy that would be thrown away.
+                                           copia = UnisciPercorso(lavoro.copia(), QString::number(indice)), &presa] {
         try {
-            CopiaFile(sorgente, copia, [&interrompi](qint64, qint64, const QString &) { return !interrompi; });
+            CopiaFile(sorgente, copia, [&presa](qint64, qint64, const QString &) { return presa.Continua(); });
         } catch (const Errore &) {
             return QString();
         } catch (const CopiaInterrotta &) {
@@ -130,12 +166,13 @@ EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const 
             throw Errore(AccessoNegato, QStringLiteral("Impossibile scrivere nella cartella dei documenti %1.")
                                             .arg(QDir::toNativeSeparators(parametri.CartellaDocumenti)));
         const qint64 totale = nomi.size();
-        // Declared after the work folder: a copy still running is awaited before the folder goes.
+        Presa presa(interrompi);
+        // Declared after the work folder and presa: a copy still running is awaited before they go.
         std::future<QString> prossima;
         if (totale > 0)
-            prossima = Prepara(connessione, parametri, lavoro, nomi.at(0), 0, interrompi);
+            prossima = Prepara(connessione, parametri, lavoro, nomi.at(0), 0, presa);
         for (qint64 fatti = 0; fatti < totale; ++fatti) {
-            if (interrompi) {
+            if (!presa.Prendi()) {
                 esito.Interrotta = true;
                 break;
             }
@@ -144,7 +181,7 @@ EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const 
                 avanzamento(fatti, totale, nome);
             const QString copia = prossima.get();
             if (fatti + 1 < totale)
-                prossima = Prepara(connessione, parametri, lavoro, nomi.at(fatti + 1), fatti + 1, interrompi);
+                prossima = Prepara(connessione, parametri, lavoro, nomi.at(fatti + 1), fatti + 1, presa);
             elenco.Riga(UnisciPercorso(parametri.Cartella, nome));
             QString protocollo;
             QString data;

@@ -15,6 +15,9 @@
 
 #include <functional>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,8 +219,20 @@ private slots:
             const QByteArray percorso = QFile::encodeName(imp.cartella.filePath(QString::fromLatin1(nome)));
             QVERIFY(::inotify_add_watch(osservatore, percorso.constData(), IN_OPEN) >= 0);
         }
-        // Asked while the third file is in hand: that one is finished.
-        const EsitoImportazione esito = imp.esegui(2);
+        // The third file's copy, begun in the background while the second
+        // is filed, is held (a lease, as a file server's) until the stop is
+        // asked with the third file in hand: that one is finished all the same.
+        const auto segnale = std::signal(SIGIO, SIG_IGN);
+        const int tenuto = ::open(QFile::encodeName(imp.cartella.filePath(QStringLiteral("3.pdf"))).constData(),
+                                  O_RDONLY | O_CLOEXEC);
+        QVERIFY(tenuto >= 0);
+        QCOMPARE(::fcntl(tenuto, F_SETLEASE, F_WRLCK), 0);
+        const EsitoImportazione esito = imp.esegui(2, [tenuto](qint64 fatti) {
+            if (fatti == 2)
+                ::fcntl(tenuto, F_SETLEASE, F_UNLCK);
+        });
+        ::close(tenuto);
+        std::signal(SIGIO, segnale);
         char eventi[4096];
         const ssize_t letti = ::read(osservatore, eventi, sizeof eventi);
         ::close(osservatore);
