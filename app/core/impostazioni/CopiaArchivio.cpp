@@ -1,5 +1,7 @@
 #include "CopiaArchivio.h"
 
+#include "CopiaDati.h"
+#include "FileProvvisorio.h"
 #include "Percorsi.h"
 
 #include <QDir>
@@ -19,32 +21,19 @@ QString canonico(const QString &percorso)
     return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
 }
 
-// A new file of our own in the folder, never one that was there.
-bool apriTemporaneo(const QString &cartella, QFile &file)
+// Named with the host and the process, as other stations may be copying
+// into the same folder.
+const QString &prefissoProvvisori()
 {
-    for (int n = 0; n < 1000; ++n) {
-        file.setFileName(UnisciPercorso(cartella, QStringLiteral(".dossarin-copia-%1-%2").arg(getpid()).arg(n)));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return true;
-        if (file.exists())
-            continue;
-        return false;
-    }
-    return false;
+    static const QString prefisso = FileProvvisorio::PrefissoDiProcesso(QStringLiteral(".dossarin-copia-"));
+    return prefisso;
 }
 
 // Writes the source into the open destination. "" or the reason it failed.
-QString scrivi(QFile &sorgente, QFile &destinazione)
+QString scrivi(const QFile &sorgente, const QFile &destinazione)
 {
-    while (!sorgente.atEnd()) {
-        const QByteArray dati = sorgente.read(Blocco);
-        if (dati.isEmpty() && sorgente.error() != QFileDevice::NoError)
-            return sorgente.errorString();
-        if (destinazione.write(dati) != dati.size())
-            return destinazione.errorString();
-    }
-    if (!destinazione.flush())
-        return destinazione.errorString();
+    if (const EsitoCopiaDati esito = CopiaDati(sorgente.handle(), destinazione.handle()); !esito)
+        return esito.Motivo();
     if (::fsync(destinazione.handle()) != 0)
         return QStringLiteral("scrittura su disco non riuscita");
     return {};
@@ -74,8 +63,9 @@ QString copiaFile(const QFileInfo &voce, const QString &nuova, const QString &ar
     QFile sorgente(voce.absoluteFilePath());
     if (!sorgente.open(QIODevice::ReadOnly))
         return sorgente.errorString();
-    QFile temporaneo;
-    if (!apriTemporaneo(nuova, temporaneo))
+    // A new file of our own in the folder, never one that was there.
+    QFile temporaneo(FileProvvisorio::NomeTemporaneo(nuova, prefissoProvvisori()));
+    if (!temporaneo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return temporaneo.errorString();
     QString errore = scrivi(sorgente, temporaneo);
     if (errore.isEmpty()) {
