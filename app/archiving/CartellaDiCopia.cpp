@@ -2,6 +2,7 @@
 
 #include "Errore.h"
 #include "ErroriArchiviazione.h"
+#include "MotivoDiSistema.h"
 #include "Percorsi.h"
 #include "VociDiLavoro.h"
 
@@ -12,7 +13,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -80,7 +80,7 @@ CartellaDiCopia::CartellaDiCopia(const QString &cartellaArchivio)
                 continue;
             throw Errore(ErroriArchiviazione::AccessoNegato,
                          QStringLiteral("Impossibile scrivere nella cartella dei documenti %1: %2")
-                             .arg(QDir::toNativeSeparators(cartellaArchivio), QString::fromLocal8Bit(strerror(errno))));
+                             .arg(QDir::toNativeSeparators(cartellaArchivio), MotivoDiSistema()));
         }
         // A cleaner may have taken the new lock file for a leftover before
         // it was held: then it is gone from the folder and another is made.

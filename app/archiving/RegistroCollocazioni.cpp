@@ -2,6 +2,7 @@
 
 #include "Errore.h"
 #include "ErroriArchiviazione.h"
+#include "MotivoDiSistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include <fcntl.h>
@@ -164,7 +164,7 @@ void RegistroCollocazioni::Annota(const QString &segno, const Collocazione &c)
     if (!scritto)
         throw Errore(errore == ENOSPC ? ErroriArchiviazione::DiscoPieno : ErroriArchiviazione::AccessoNegato,
                      QStringLiteral("Impossibile scrivere nella cartella di lavoro %1: %2")
-                         .arg(QDir::toNativeSeparators(segno), QString::fromLocal8Bit(std::strerror(errore))));
+                         .arg(QDir::toNativeSeparators(segno), MotivoDiSistema(errore)));
 }
 
 void RegistroCollocazioni::Annulla(const QString &segno, const QString &cartellaArchivio,

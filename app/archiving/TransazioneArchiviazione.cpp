@@ -6,6 +6,7 @@
 #include "ErroriArchiviazione.h"
 #include "FileArchiviati.h"
 #include "FileProvvisorio.h"
+#include "MotivoDiSistema.h"
 #include "Orologio.h"
 #include "Percorsi.h"
 #include "Protocollo.h"
@@ -22,7 +23,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include <sys/stat.h>
@@ -88,7 +88,7 @@ void CopiaContenuto(QFile &da, QFile &a)
                      QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1").arg(esito.Motivo()));
     if (::fsync(a.handle()) != 0)
         throw Errore(DiscoPieno, QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1")
-                                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                                     .arg(MotivoDiSistema()));
 }
 } // namespace
 
@@ -288,7 +288,7 @@ void TransazioneArchiviazione::unisci(const QString &da, const QString &cartella
     struct stat copia {};
     if (::lstat(QFile::encodeName(da).constData(), &copia) != 0)
         throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile spostare %1 nella cartella dei documenti: %2")
-                                            .arg(QDir::toNativeSeparators(a), QString::fromLocal8Bit(strerror(errno))));
+                                            .arg(QDir::toNativeSeparators(a), MotivoDiSistema()));
     Collocazione c{a, QString()};
     if (esiste)
         c.sostituito = UnisciPercorso(sostituiti, QString::number(m_collocazioni.size()));
@@ -300,12 +300,12 @@ void TransazioneArchiviazione::unisci(const QString &da, const QString &cartella
     if (esiste) {
         if (std::rename(arrivo.constData(), QFile::encodeName(c.sostituito).constData()) != 0)
             throw Errore(AccessoNegato, QStringLiteral("Impossibile sostituire %1 nella cartella dei documenti: %2")
-                                            .arg(QDir::toNativeSeparators(a), QString::fromLocal8Bit(strerror(errno))));
+                                            .arg(QDir::toNativeSeparators(a), MotivoDiSistema()));
     }
     m_collocazioni.append(c);
     if (std::rename(QFile::encodeName(da).constData(), arrivo.constData()) != 0)
         throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile spostare %1 nella cartella dei documenti: %2")
-                                            .arg(QDir::toNativeSeparators(a), QString::fromLocal8Bit(strerror(errno))));
+                                            .arg(QDir::toNativeSeparators(a), MotivoDiSistema()));
 }
 
 void TransazioneArchiviazione::EliminaDopoConferma(const QString &percorso)

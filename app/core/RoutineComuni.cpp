@@ -5,6 +5,7 @@
 #include "DateDb.h"
 #include "FileProvvisorio.h"
 #include "Messaggi.h"
+#include "MotivoDiSistema.h"
 #include "Orologio.h"
 #include "Percorsi.h"
 #include "StatoCondiviso.h"
@@ -16,7 +17,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,11 +84,6 @@ qint64 Dimensione(const QString &cartella)
     return totale;
 }
 
-QString motivoDiSistema()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // Opens what was listed as a file only if it still is one: an entry
 // replaced by a link or a pipe since is not followed.
 void ApriFileDaCopiare(QFile &file, const QString &nome)
@@ -101,7 +96,7 @@ void ApriFileDaCopiare(QFile &file, const QString &nome)
     if (fd < 0 && errno == ELOOP)
         throw Errore(1000, QStringLiteral("Impossibile copiare %1: è un collegamento").arg(nome));
     if (fd < 0)
-        throw Errore(1000, QStringLiteral("Impossibile leggere il file %1: %2").arg(nome, motivoDiSistema()));
+        throw Errore(1000, QStringLiteral("Impossibile leggere il file %1: %2").arg(nome, MotivoDiSistema()));
     struct stat dati {};
     if (::fstat(fd, &dati) != 0 || !S_ISREG(dati.st_mode)) {
         ::close(fd);
@@ -128,12 +123,12 @@ QString sincronizza(const QString &percorso, int modo)
 {
     const int fd = ::open(QFile::encodeName(percorso).constData(), modo | O_CLOEXEC);
     if (fd < 0)
-        return motivoDiSistema();
+        return MotivoDiSistema();
     QString motivo;
     if (::fsync(fd) != 0)
-        motivo = motivoDiSistema();
+        motivo = MotivoDiSistema();
     if (::close(fd) != 0 && motivo.isEmpty())
-        motivo = motivoDiSistema();
+        motivo = MotivoDiSistema();
     return motivo;
 }
 
@@ -230,7 +225,7 @@ public:
             // the first file.
             for (const FileSystem &fs : std::as_const(m_fileSystem)) {
                 if (::syncfs(fs.cartella) != 0)
-                    rifiuta(fs.nome, cartellaNonScritta(fs.nome, motivoDiSistema()));
+                    rifiuta(fs.nome, cartellaNonScritta(fs.nome, MotivoDiSistema()));
             }
         }
         chiudiFileSystem();
@@ -238,7 +233,7 @@ public:
             const InSospeso f = m_inSospeso.takeFirst();
             if (std::rename(QFile::encodeName(f.provvisorio).constData(), QFile::encodeName(f.arrivo).constData()) != 0) {
                 m_inSospeso.prepend(f);
-                rifiuta(f.sorgente, copiaFallita(f.sorgente, motivoDiSistema()));
+                rifiuta(f.sorgente, copiaFallita(f.sorgente, MotivoDiSistema()));
             }
             m_cartelle.insert(QFileInfo(f.arrivo).path());
         }
@@ -281,14 +276,14 @@ private:
     {
         struct stat st {};
         if (::fstat(file, &st) != 0)
-            throw copiaFallita(sorgente, motivoDiSistema());
+            throw copiaFallita(sorgente, MotivoDiSistema());
         for (const FileSystem &fs : std::as_const(m_fileSystem)) {
             if (fs.dispositivo == st.st_dev)
                 return;
         }
         const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
-            throw copiaFallita(sorgente, motivoDiSistema());
+            throw copiaFallita(sorgente, MotivoDiSistema());
         m_fileSystem.append({st.st_dev, fd, cartella});
     }
 

@@ -1,13 +1,13 @@
 #include "FileProprieta.h"
 
 #include "CopiaDati.h"
+#include "MotivoDiSistema.h"
 
 #include <QFile>
 #include <QLockFile>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,10 +20,6 @@ bool fallisce(QString *errore, const QString &motivo)
     return false;
 }
 
-QString motivoDi(int codice)
-{
-    return QString::fromLocal8Bit(std::strerror(codice));
-}
 } // namespace
 
 bool SalvaProprieta(const QString &percorso, const PropertyBag &bag, QString *errore)
@@ -34,24 +30,24 @@ bool SalvaProprieta(const QString &percorso, const PropertyBag &bag, QString *er
     const QByteArray temporaneo = QFile::encodeName(percorso + QStringLiteral(".tmp"));
     const int fd = ::open(temporaneo.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return fallisce(errore, motivoDi(errno));
+        return fallisce(errore, MotivoDiSistema(errno));
     const QByteArray dati = bag.comeTesto();
     if (const int codice = ScriviTutto(fd, dati.constData(), dati.size())) {
         ::close(fd);
         ::unlink(temporaneo.constData());
-        return fallisce(errore, motivoDi(codice));
+        return fallisce(errore, MotivoDiSistema(codice));
     }
     if (::fsync(fd) != 0) {
         const int codice = errno;
         ::close(fd);
         ::unlink(temporaneo.constData());
-        return fallisce(errore, motivoDi(codice));
+        return fallisce(errore, MotivoDiSistema(codice));
     }
     ::close(fd);
     if (::rename(temporaneo.constData(), QFile::encodeName(percorso).constData()) != 0) {
         const int codice = errno;
         ::unlink(temporaneo.constData());
-        return fallisce(errore, motivoDi(codice));
+        return fallisce(errore, MotivoDiSistema(codice));
     }
     return true;
 }

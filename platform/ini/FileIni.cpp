@@ -1,6 +1,7 @@
 #include "FileIni.h"
 
 #include "CopiaDati.h"
+#include "MotivoDiSistema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QList>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include <sys/stat.h>
@@ -169,7 +169,7 @@ std::optional<QString> scriviConRinomina(const QString &percorso, const QByteArr
     auto fallisci = [&](int codice) {
         ::close(fd);
         ::unlink(temporaneo.constData());
-        return QString::fromLocal8Bit(std::strerror(codice));
+        return MotivoDiSistema(codice);
     };
     if (const int codice = ScriviTutto(fd, dati.constData(), dati.size()))
         return fallisci(codice);
@@ -187,7 +187,7 @@ std::optional<QString> scriviConRinomina(const QString &percorso, const QByteArr
     if (::rename(temporaneo.constData(), QFile::encodeName(destinazione).constData()) != 0) {
         const int codice = errno;
         ::unlink(temporaneo.constData());
-        return QString::fromLocal8Bit(std::strerror(codice));
+        return MotivoDiSistema(codice);
     }
     return QString();
 }

@@ -2,6 +2,7 @@
 
 #include "ErroriCasella.h"
 #include "Errore.h"
+#include "MotivoDiSistema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -42,7 +42,7 @@ CartellaPrivata::CartellaPrivata()
     // mkdtemp makes it 0700 and never reuses a folder that exists.
     if (!::mkdtemp(modello.data()))
         throw Errore(ErroriCasella::DiscoPieno, QStringLiteral("Impossibile creare la cartella temporanea degli "
-                                                               "allegati: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+                                                               "allegati: %1").arg(MotivoDiSistema()));
     m_percorso = QFile::decodeName(modello);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ErroriCasella.h"
 #include "Errore.h"
+#include "MotivoDiSistema.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -80,7 +81,7 @@ QByteArray LeggiIntestazioni(int fd, qint64 da, qint64 numeroErrore)
         if (letti < 0 && errno == EINTR)
             continue;
         if (letti < 0)
-            throw Errore(numeroErrore, QString::fromLocal8Bit(std::strerror(errno)));
+            throw Errore(numeroErrore, MotivoDiSistema());
         if (letti == 0)
             break;
         dati.append(blocco, letti);
@@ -273,7 +274,7 @@ QList<RiepilogoMessaggio> ElencaMbox(const QString &file)
     AvviaGMime();
     const int fd = ApriInLettura(file);
     if (fd < 0)
-        throw NonLeggibile(file, QString::fromLocal8Bit(std::strerror(errno)));
+        throw NonLeggibile(file, MotivoDiSistema());
     OggettoGMime<GMimeStream> stream(g_mime_stream_fs_new(fd));
     OggettoGMime<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MBOX);
@@ -321,7 +322,7 @@ OggettoGMime<GMimeMessage> ApriMessaggio(const RiepilogoMessaggio &riepilogo)
     if (fd < 0)
         throw Errore(ErroriCasella::Generico, QStringLiteral("Impossibile leggere il messaggio %1: %2")
                                                   .arg(QDir::toNativeSeparators(riepilogo.File),
-                                                       QString::fromLocal8Bit(std::strerror(errno))));
+                                                       MotivoDiSistema()));
     OggettoGMime<GMimeStream> file(g_mime_stream_fs_new(fd));
     if (Cambiato(riepilogo, fd))
         throw NonPiuUguale(riepilogo, false);

@@ -4,6 +4,7 @@
 #include "Errore.h"
 #include "FiltroMbox.h"
 #include "IntestazioniPosta.h"
+#include "MotivoDiSistema.h"
 #include "NomeAllegato.h"
 #include "TestoMime.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -209,7 +209,7 @@ Errore ScritturaFallita(const QString &nome, int numeroErrore)
     return Errore(numeroErrore == ENOSPC || numeroErrore == EDQUOT || numeroErrore == EFBIG ? ErroriCasella::DiscoPieno
                                                                                             : ErroriCasella::Generico,
                   QStringLiteral("Impossibile salvare l'allegato %1: %2")
-                      .arg(nome, QString::fromLocal8Bit(std::strerror(numeroErrore))));
+                      .arg(nome, MotivoDiSistema(numeroErrore)));
 }
 
 // Streams the part (decoded) or the attached message to a new file.

@@ -1,9 +1,10 @@
 #include "CopiaDati.h"
 
+#include "MotivoDiSistema.h"
+
 #include <QByteArray>
 
 #include <cerrno>
-#include <cstring>
 
 #include <unistd.h>
 
@@ -33,7 +34,7 @@ EsitoCopiaDati perBlocchi(int da, int a, const std::function<void(qint64 byte)> 
 
 QString EsitoCopiaDati::Motivo() const
 {
-    return QString::fromLocal8Bit(std::strerror(errore));
+    return MotivoDiSistema(errore);
 }
 
 EsitoCopiaDati CopiaDati(int da, int a, const std::function<void(qint64 byte)> &dopoBlocco)

@@ -1,5 +1,7 @@
 #include "FileProvvisorio.h"
 
+#include "MotivoDiSistema.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include <signal.h>
@@ -67,7 +68,7 @@ bool FileProvvisorio::Conferma()
     }
     if (m_file.error() != QFileDevice::NoError || !m_file.flush() || ::fsync(m_file.handle()) != 0) {
         m_errore = m_file.error() != QFileDevice::NoError ? m_file.errorString()
-                                                            : QString::fromLocal8Bit(std::strerror(errno));
+                                                            : MotivoDiSistema();
         return false;
     }
     m_file.close();
@@ -78,7 +79,7 @@ bool FileProvvisorio::Conferma()
     // rename() replaces the destination in one step; QFile::rename would refuse it.
     if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
                     QFile::encodeName(m_destinazione).constData()) != 0) {
-        m_errore = QString::fromLocal8Bit(std::strerror(errno));
+        m_errore = MotivoDiSistema();
         return false;
     }
     m_confermato = true;
