@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 VisualizzatoreGuida::VisualizzatoreGuida(const QString &collezione, QWidget *proprietario)
@@ -87,6 +88,12 @@ VisualizzatoreGuida::~VisualizzatoreGuida()
     // The engine keeps plain pointers to its views: they go first.
     delete m_schede;
     delete m_argomento;
+    // The engine frees its collection before it joins the workers that read
+    // the contents and the index, and a worker that has just started reads
+    // the collection: they end before the engine goes.
+    if (QObject *modelli = static_cast<QObject *>(m_motore->contentModel())->parent())
+        for (QThread *lavoratore : modelli->findChildren<QThread *>())
+            lavoratore->wait();
 }
 
 void VisualizzatoreGuida::MostraSommario()

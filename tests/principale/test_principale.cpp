@@ -101,6 +101,7 @@ private slots:
     void chiusuraNo();
     void chiusuraRifiutataDaUnaFiglia();
     void chiusuraCompleta();
+    void chiusuraMentreLaGuidaSiPrepara();
     void anteprimaDelPdf();
     void splashTastoETimer();
     void splashTimer();
@@ -342,6 +343,23 @@ void TestPrincipale::chiusuraCompleta()
     QVERIFY(!frmPrincipale::Istanza());
     // A top-level window outlives the main window.
     QVERIFY(aperta(QStringLiteral("frmAbout")));
+}
+
+// The user quits right after opening the help: the help engine's workers
+// start reading the contents and the index as the program closes.
+void TestPrincipale::chiusuraMentreLaGuidaSiPrepara()
+{
+    // Each round is a fresh race with the workers.
+    for (int giro = 0; giro < 8; ++giro) {
+        QPointer<frmPrincipale> p = nuovaPrincipale();
+        p->EseguiComando(QStringLiteral("mnuGuidaInLinea"));
+        QPointer<QWidget> guida = Stato().Guida->Visualizzatore();
+        m_messaggi->risponde(Risposta::Si);
+        p->close();
+        QTRY_VERIFY(!p);
+        QVERIFY(!guida);
+        QVERIFY(!Stato().Guida);
+    }
 }
 
 void TestPrincipale::splashTastoETimer()
