@@ -54,14 +54,6 @@ QAccessibleInterface *finestraAccessibile(const QString &classe, QObject *oggett
     return classe == QLatin1String("QWidget") && w ? new FinestraAccessibile(w) : nullptr;
 }
 
-// What is moved and sized for a window: the frame the main window's area
-// gave it, or the window itself outside the area (tests).
-QWidget *corniceDi(QWidget *finestra)
-{
-    auto *sotto = qobject_cast<QMdiSubWindow *>(finestra->parentWidget());
-    return sotto ? static_cast<QWidget *>(sotto) : finestra;
-}
-
 // A window opens no larger than the room it has, the main window's area or
 // the free part of the screen, and inside it; what its controls need at
 // least wins, and the area scrolls to the rest.
@@ -94,7 +86,7 @@ void entroLoSpazio(QWidget *cornice)
 // Outside the main window's area (tests) a window has no frame to move.
 void collocaCornice(QWidget *finestra, int margineTwips)
 {
-    if (QWidget *cornice = corniceDi(finestra); cornice != finestra) {
+    if (QWidget *cornice = RegistroFinestre::Cornice(finestra); cornice != finestra) {
         const int margine = Twips(margineTwips, finestra);
         cornice->move(margine, margine);
     }
@@ -154,7 +146,7 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
         }
     }
     QWidget *w = it->istanza;
-    QWidget *cornice = corniceDi(w);
+    QWidget *cornice = Cornice(w);
     cornice->show();
     w->show();
     if (nuova) {
@@ -172,10 +164,16 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
 
 void RegistroFinestre::CresciPerIlContenuto(QWidget *finestra)
 {
-    QWidget *cornice = corniceDi(finestra);
+    QWidget *cornice = Cornice(finestra);
     const QSize voluta = finestra->size().expandedTo(finestra->sizeHint()).expandedTo(finestra->minimumSizeHint());
     if (voluta != finestra->size())
         cornice->resize(cornice->size() - finestra->size() + voluta);
+}
+
+QWidget *RegistroFinestre::Cornice(QWidget *finestra)
+{
+    auto *sotto = qobject_cast<QMdiSubWindow *>(finestra->parentWidget());
+    return sotto ? static_cast<QWidget *>(sotto) : finestra;
 }
 
 void RegistroFinestre::ImpostaArea(QMdiArea *a)

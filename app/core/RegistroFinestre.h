@@ -38,6 +38,10 @@ public:
     // would otherwise squeeze them.
     static void CresciPerIlContenuto(QWidget *finestra);
 
+    // What is moved, sized, hidden and closed for a window: the frame the
+    // main window's area gave it, or the window itself outside the area.
+    static QWidget *Cornice(QWidget *finestra);
+
     static void ImpostaArea(QMdiArea *area);
     static QMdiArea *Area();
     // Moves a child window to the top-left corner of the main window's client area.

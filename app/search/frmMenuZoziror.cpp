@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -49,12 +48,6 @@ QList<QPointer<QWidget>> &ricercheAperte()
 {
     static QList<QPointer<QWidget>> aperte;
     return aperte;
-}
-
-QWidget *cornice(QWidget *finestra)
-{
-    auto *sotto = qobject_cast<QMdiSubWindow *>(finestra->parentWidget());
-    return sotto ? static_cast<QWidget *>(sotto) : finestra;
 }
 
 void mostraMenu(QWidget *ricerca)
@@ -128,5 +121,5 @@ void frmMenuZoziror::Accompagna(QWidget *ricerca, MenuDurante menu)
         return;
     ricercheAperte().append(ricerca);
     if (QWidget *finestra = RegistroFinestre::Trova(QLatin1String(NomeMenu)))
-        cornice(finestra)->hide();
+        RegistroFinestre::Cornice(finestra)->hide();
 }

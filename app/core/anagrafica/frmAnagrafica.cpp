@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -187,9 +186,5 @@ void frmAnagrafica::cmdSalva_Click()
 void frmAnagrafica::cmdEsci_Click()
 {
     // Inside the main window the frame closes, and the window with it.
-    auto *cornice = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (cornice)
-        cornice->close();
-    else
-        close();
+    RegistroFinestre::Cornice(this)->close();
 }

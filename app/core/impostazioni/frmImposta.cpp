@@ -368,10 +368,7 @@ void frmImposta::conferma()
 void frmImposta::chiudi()
 {
     // Inside the main window the frame closes, and the window with it.
-    if (auto *cornice = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        cornice->close();
-    else
-        close();
+    RegistroFinestre::Cornice(this)->close();
 }
 
 bool frmImposta::PuoChiudere()

@@ -1,8 +1,8 @@
 #include "ChiusuraFinestre.h"
 
 #include "FinestraChiudibile.h"
+#include "RegistroFinestre.h"
 
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,8 +24,7 @@ bool ChiudiFinestre(const QList<QWidget *> &finestre)
     for (const QPointer<QWidget> &f : elenco) {
         if (!f)
             continue;
-        auto *cornice = qobject_cast<QMdiSubWindow *>(f->parentWidget());
-        if (!(cornice ? cornice->close() : f->close()))
+        if (!RegistroFinestre::Cornice(f)->close())
             return false;
     }
     return true;
