@@ -1,5 +1,6 @@
 #include "Connessione.h"
 #include "DateDb.h"
+#include "FileDiProva.h"
 #include "LimiteDimensioneFile.h"
 #include "Orologio.h"
 #include "ProgrammaDiProva.h"
@@ -19,25 +20,6 @@
 
 #include <sys/stat.h>
 #include <utime.h>
-
-namespace
-{
-void scrivi(const QString &percorso, const QByteArray &dati)
-{
-    QDir().mkpath(QFileInfo(percorso).path());
-    QFile f(percorso);
-    f.open(QIODevice::WriteOnly);
-    f.write(dati);
-}
-
-QByteArray leggi(const QString &percorso)
-{
-    QFile f(percorso);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-} // namespace
 
 class TestRoutineComuni : public QObject
 {
@@ -90,9 +72,9 @@ private slots:
         ProgrammaDiProva p;
         const QString elenchi = p.percorso(QStringLiteral("elenchi"));
         ImpostaOrologio([] { return QDateTime::currentDateTime().addDays(6); });
-        scrivi(elenchi + QStringLiteral("/vecchio.txt"), "x");
-        scrivi(elenchi + QStringLiteral("/sotto/nonvisitato.txt"), "x");
-        scrivi(elenchi + QStringLiteral("/solalettura.txt"), "x");
+        ScriviFile(elenchi + QStringLiteral("/vecchio.txt"), "x");
+        ScriviFile(elenchi + QStringLiteral("/sotto/nonvisitato.txt"), "x");
+        ScriviFile(elenchi + QStringLiteral("/solalettura.txt"), "x");
         QFile::setPermissions(elenchi + QStringLiteral("/solalettura.txt"), QFileDevice::ReadOwner);
         EliminaFileVecchi(elenchi, 5);
         QVERIFY(!QFile::exists(elenchi + QStringLiteral("/vecchio.txt")));
@@ -100,7 +82,7 @@ private slots:
         QVERIFY(QFile::exists(elenchi + QStringLiteral("/sotto/nonvisitato.txt")));
 
         ImpostaOrologio([] { return QDateTime::currentDateTime().addDays(5); });
-        scrivi(elenchi + QStringLiteral("/recente.txt"), "x");
+        ScriviFile(elenchi + QStringLiteral("/recente.txt"), "x");
         EliminaFileVecchi(elenchi, 5);
         QVERIFY(QFile::exists(elenchi + QStringLiteral("/recente.txt")));
 
@@ -114,17 +96,17 @@ private slots:
         RegistratoreMessaggi r;
         p.caricaModoServer();
         const QString fatture = p.percorso(QStringLiteral("sorgenti/Fatture"));
-        scrivi(fatture + QStringLiteral("/a.pdf"), "nuovo");
-        scrivi(fatture + QStringLiteral("/2026/b.pdf"), "b");
-        scrivi(Stato().CartellaDocumenti + QStringLiteral("/Fatture/a.pdf"), "vecchio");
+        ScriviFile(fatture + QStringLiteral("/a.pdf"), "nuovo");
+        ScriviFile(fatture + QStringLiteral("/2026/b.pdf"), "b");
+        ScriviFile(Stato().CartellaDocumenti + QStringLiteral("/Fatture/a.pdf"), "vecchio");
         QDir().mkpath(p.percorso(QStringLiteral("fuori")));
         QFile::link(p.percorso(QStringLiteral("fuori")), fatture + QStringLiteral("/collegamento"));
 
         QVERIFY(CopiaCartella(fatture, Stato().CartellaDocumenti + QStringLiteral("/Fatture")));
         QVERIFY(r.messaggi().isEmpty());
         const QString copia = Stato().CartellaDocumenti + QStringLiteral("/Fatture");
-        QCOMPARE(leggi(copia + QStringLiteral("/a.pdf")), QByteArray("nuovo"));
-        QCOMPARE(leggi(copia + QStringLiteral("/2026/b.pdf")), QByteArray("b"));
+        QCOMPARE(LeggiFile(copia + QStringLiteral("/a.pdf")), QByteArray("nuovo"));
+        QCOMPARE(LeggiFile(copia + QStringLiteral("/2026/b.pdf")), QByteArray("b"));
         QVERIFY(!QFileInfo::exists(copia + QStringLiteral("/collegamento")));
     }
 
@@ -146,20 +128,20 @@ private slots:
         const QString fatture = p.percorso(QStringLiteral("sorgenti/Fatture"));
         const QString copia = Stato().CartellaDocumenti + QStringLiteral("/Fatture");
         const QString fuori = p.percorso(QStringLiteral("fuori"));
-        scrivi(copia + QStringLiteral("/a.pdf"), "vecchio");
-        scrivi(fuori + QStringLiteral("/b.pdf"), "di un altro");
+        ScriviFile(copia + QStringLiteral("/a.pdf"), "vecchio");
+        ScriviFile(fuori + QStringLiteral("/b.pdf"), "di un altro");
         std::optional<LimiteDimensioneFile> limite;
         if (caso == QLatin1String("pieno")) {
-            scrivi(fatture + QStringLiteral("/a.pdf"), QByteArray(2 << 20, 'n'));
+            ScriviFile(fatture + QStringLiteral("/a.pdf"), QByteArray(2 << 20, 'n'));
             limite.emplace(1 << 20);
         } else {
-            scrivi(fatture + QStringLiteral("/2026/b.pdf"), "nuovo");
+            ScriviFile(fatture + QStringLiteral("/2026/b.pdf"), "nuovo");
             QVERIFY(QFile::link(fuori, copia + QStringLiteral("/2026")));
         }
         QVERIFY_THROWS_EXCEPTION(Errore, CopiaCartella(fatture, copia));
         limite.reset();
-        QCOMPARE(leggi(copia + QStringLiteral("/a.pdf")), QByteArray("vecchio"));
-        QCOMPARE(leggi(fuori + QStringLiteral("/b.pdf")), QByteArray("di un altro"));
+        QCOMPARE(LeggiFile(copia + QStringLiteral("/a.pdf")), QByteArray("vecchio"));
+        QCOMPARE(LeggiFile(fuori + QStringLiteral("/b.pdf")), QByteArray("di un altro"));
         QStringList attesi{QStringLiteral("a.pdf")};
         if (caso == QLatin1String("collegamento"))
             attesi.prepend(QStringLiteral("2026"));
@@ -185,16 +167,16 @@ private slots:
         ProgrammaDiProva p;
         const QString origine = p.percorso(QStringLiteral("origine/a.pdf"));
         const QString arrivo = p.percorso(QStringLiteral("arrivo/a.pdf"));
-        scrivi(arrivo, "vecchio");
+        ScriviFile(arrivo, "vecchio");
         const QString fuori = p.percorso(QStringLiteral("fuori.pdf"));
-        scrivi(fuori, "di un altro");
+        ScriviFile(fuori, "di un altro");
         QDir().mkpath(QFileInfo(origine).path());
         if (caso == QLatin1String("collegamento"))
             QVERIFY(QFile::link(fuori, origine));
         else if (caso == QLatin1String("pipe"))
             QCOMPARE(::mkfifo(QFile::encodeName(origine).constData(), 0600), 0);
         else
-            scrivi(origine, QByteArray(3 << 20, 'n'));
+            ScriviFile(origine, QByteArray(3 << 20, 'n'));
         QList<qint64> blocchi;
         const AvanzamentoCopia avanzamento = [&](qint64 fatti, qint64 totale, const QString &) {
             blocchi.append(fatti);
@@ -208,7 +190,7 @@ private slots:
         } else {
             QVERIFY_THROWS_EXCEPTION(Errore, CopiaFile(origine, arrivo));
         }
-        QCOMPARE(leggi(arrivo), QByteArray("vecchio"));
+        QCOMPARE(LeggiFile(arrivo), QByteArray("vecchio"));
         const QDir::Filters tutte = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         QCOMPARE(QDir(QFileInfo(arrivo).path()).entryList(tutte), QStringList{QStringLiteral("a.pdf")});
     }
@@ -220,7 +202,7 @@ private slots:
         ProgrammaDiProva p;
         const QString origine = p.percorso(QStringLiteral("origine/a.pdf"));
         const QString arrivo = p.percorso(QStringLiteral("arrivo/a.pdf"));
-        scrivi(origine, "contenuto");
+        ScriviFile(origine, "contenuto");
         QDir().mkpath(QFileInfo(arrivo).path());
         // The break of a lease is told to its holder (this process) by SIGIO.
         const auto segnale = std::signal(SIGIO, SIG_IGN);
@@ -243,7 +225,7 @@ private slots:
         ::close(tenuto);
         std::signal(SIGIO, segnale);
         QVERIFY(copiato);
-        QCOMPARE(leggi(arrivo), QByteArray("contenuto"));
+        QCOMPARE(LeggiFile(arrivo), QByteArray("contenuto"));
     }
 
     void copiaCartellaRifiuti_data()

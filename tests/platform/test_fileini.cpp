@@ -1,3 +1,4 @@
+#include "FileDiProva.h"
 #include "FileIni.h"
 #include "LimiteDimensioneFile.h"
 
@@ -41,17 +42,8 @@ class TestFileIni : public QObject
     {
         static int n = 0;
         const QString p = m_dir.filePath(QStringLiteral("f%1.ini").arg(++n));
-        QFile f(p);
-        f.open(QIODevice::WriteOnly);
-        f.write(testo);
+        ScriviFile(p, testo);
         return p;
-    }
-
-    static QByteArray contenuto(const QString &p)
-    {
-        QFile f(p);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
     }
 
 private slots:
@@ -99,7 +91,7 @@ private slots:
         QVERIFY(ini.scrivi(QStringLiteral("Percorsi"), QStringLiteral("CollegaSorvena"), QStringLiteral("0")));
         QVERIFY(ini.scrivi(QStringLiteral("Percorsi"), QStringLiteral("DataBase"), QStringLiteral("/x")));
         QVERIFY(ini.scrivi(QStringLiteral("EliminaTemp"), QStringLiteral("Durata"), QStringLiteral("5")));
-        QCOMPARE(contenuto(p), QByteArray("[Percorsi]\nCollegaSorvena=0\nDataBase=/x\n[EliminaTemp]\nDurata=5\n"));
+        QCOMPARE(LeggiFile(p), QByteArray("[Percorsi]\nCollegaSorvena=0\nDataBase=/x\n[EliminaTemp]\nDurata=5\n"));
     }
 
     void scritturaSostituisceSulPostoETieneCommentiEOrdine()
@@ -108,7 +100,7 @@ private slots:
         FileIni ini(p);
         QVERIFY(ini.scrivi(QStringLiteral("a"), QStringLiteral("k2"), QStringLiteral("nuovo valore")));
         QVERIFY(ini.scrivi(QStringLiteral("A"), QStringLiteral("k4"), QStringLiteral("4")));
-        QCOMPARE(contenuto(p), QByteArray("; intestazione\r\n[A]\r\nk1=1\r\n; nota\r\nK2=nuovo valore\r\nk4=4\r\n\r\n"
+        QCOMPARE(LeggiFile(p), QByteArray("; intestazione\r\n[A]\r\nk1=1\r\n; nota\r\nK2=nuovo valore\r\nk4=4\r\n\r\n"
                                           "[B]\r\nk3=3\r\n"));
         QCOMPARE(ini.leggi(QStringLiteral("A"), QStringLiteral("K2")), QStringLiteral("nuovo valore"));
     }
@@ -121,7 +113,7 @@ private slots:
         QVERIFY(!FileIni(p).scrivi(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("x\ny"), &errore));
         QVERIFY(!errore.isEmpty());
         QVERIFY(!FileIni(p).scrivi(QStringLiteral("A"), QStringLiteral("k=j"), QStringLiteral("x")));
-        QCOMPARE(contenuto(p), prima);
+        QCOMPARE(LeggiFile(p), prima);
     }
 
     // Several keys go in one write: all of them, or none when one is refused
@@ -137,16 +129,16 @@ private slots:
         QList<VoceIni> conUnaCattiva = buone;
         conUnaCattiva.append({QStringLiteral("email"), QStringLiteral("Tipo"), QStringLiteral("1\n")});
         QVERIFY(!ini.scrivi(conUnaCattiva));
-        QCOMPARE(contenuto(p), prima);
+        QCOMPARE(LeggiFile(p), prima);
         {
             LimiteDimensioneFile limite(prima.size() + 4);
             QString errore;
             QVERIFY(!ini.scrivi(buone, &errore));
             QVERIFY(!errore.isEmpty());
         }
-        QCOMPARE(contenuto(p), prima);
+        QCOMPARE(LeggiFile(p), prima);
         QVERIFY(ini.scrivi(buone));
-        QCOMPARE(contenuto(p), QByteArray("[Percorsi]\nCollegaSorvena=1\nDataBase=/srv\n[Settaggio]\nProgrammaSettato=Vero\n"));
+        QCOMPARE(LeggiFile(p), QByteArray("[Percorsi]\nCollegaSorvena=1\nDataBase=/srv\n[Settaggio]\nProgrammaSettato=Vero\n"));
     }
 
     // A line saved by a Windows editor (Windows-1252) among UTF-8 lines: each
@@ -165,7 +157,7 @@ private slots:
         QCOMPARE(ini.leggi(QStringLiteral("email"), QStringLiteral("Tipo")), QStringLiteral("€"));
 
         QVERIFY(ini.scrivi(percorsi, QStringLiteral("k"), QStringLiteral("2")));
-        QCOMPARE(contenuto(p), utf8Prima + windows + "k=2\r\n[email]\nTipo=\xE2\x82\xAC");
+        QCOMPARE(LeggiFile(p), utf8Prima + windows + "k=2\r\n[email]\nTipo=\xE2\x82\xAC");
         QCOMPARE(ini.leggi(percorsi, QStringLiteral("CartellaArchivio")), QStringLiteral("/srv/Città"));
         QCOMPARE(ini.leggi(percorsi, QStringLiteral("Nota")), QStringLiteral("Città € l’ufficio"));
 
@@ -173,7 +165,7 @@ private slots:
         // last line gives that line its end.
         QVERIFY(ini.scrivi({{percorsi, QStringLiteral("Nota"), QStringLiteral("Perché")},
                             {QStringLiteral("email"), QStringLiteral("Nuova"), QStringLiteral("sì")}}));
-        QCOMPARE(contenuto(p), utf8Prima + "Nota=Perch\xC3\xA9\r\nk=2\r\n[email]\nTipo=\xE2\x82\xAC\r\nNuova=s\xC3\xAC\r\n");
+        QCOMPARE(LeggiFile(p), utf8Prima + "Nota=Perch\xC3\xA9\r\nk=2\r\n[email]\nTipo=\xE2\x82\xAC\r\nNuova=s\xC3\xAC\r\n");
         QCOMPARE(ini.leggi(percorsi, QStringLiteral("Nota")), QStringLiteral("Perché"));
     }
 
@@ -193,7 +185,7 @@ private slots:
             QFile::setPermissions(chiuso, QFileDevice::WriteOwner);
             QVERIFY(!FileIni(chiuso).scrivi(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("x")));
             QFile::setPermissions(chiuso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            QCOMPARE(contenuto(chiuso), prima);
+            QCOMPARE(LeggiFile(chiuso), prima);
         }
     }
 
@@ -204,16 +196,12 @@ private slots:
             QSKIP("root writes in every folder");
         QTemporaryDir chiusa;
         const QString p = chiusa.filePath(QStringLiteral("Pravello.ini"));
-        {
-            QFile f(p);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("[A]\nk=1\n");
-        }
+        ScriviFile(p, "[A]\nk=1\n");
         QFile::setPermissions(chiusa.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const bool scritto = FileIni(p).scrivi(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("2"));
         QFile::setPermissions(chiusa.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(scritto);
-        QCOMPARE(contenuto(p), QByteArray("[A]\nk=2\n"));
+        QCOMPARE(LeggiFile(p), QByteArray("[A]\nk=2\n"));
     }
 
     // Written in place on a full disk: the file keeps every byte it had.
@@ -222,11 +210,7 @@ private slots:
         QTemporaryDir cartella;
         const QString p = cartella.filePath(QStringLiteral("Pravello.ini"));
         const QByteArray prima("[Percorsi]\r\nCartellaArchivio=/srv/archivio\r\nCollegaSorvena=0\r\n");
-        {
-            QFile f(p);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(prima);
-        }
+        ScriviFile(p, prima);
         const auto tutti = [](QFileDevice::Permissions p) { // the same rights for group and others
             const int n = p.toInt();
             return QFileDevice::Permissions::fromInt(n | n >> 4 | n >> 8 | n >> 12);
@@ -243,17 +227,17 @@ private slots:
         }
         QVERIFY(!scritto);
         QVERIFY(!errore.isEmpty());
-        QCOMPARE(contenuto(p), prima);
+        QCOMPARE(LeggiFile(p), prima);
 
         // With room the same write goes through in place, and so does a shorter one.
         {
             UtenteComune utente;
             QVERIFY(FileIni(p).scrivi(QStringLiteral("Percorsi"), QStringLiteral("CartellaArchivio"), lungo));
-            QCOMPARE(contenuto(p), "[Percorsi]\r\nCartellaArchivio=" + lungo.toLatin1() + "\r\nCollegaSorvena=0\r\n");
+            QCOMPARE(LeggiFile(p), "[Percorsi]\r\nCartellaArchivio=" + lungo.toLatin1() + "\r\nCollegaSorvena=0\r\n");
             QVERIFY(FileIni(p).scrivi(QStringLiteral("Percorsi"), QStringLiteral("CartellaArchivio"), QStringLiteral("/a")));
         }
         QFile::setPermissions(cartella.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(contenuto(p), QByteArray("[Percorsi]\r\nCartellaArchivio=/a\r\nCollegaSorvena=0\r\n"));
+        QCOMPARE(LeggiFile(p), QByteArray("[Percorsi]\r\nCartellaArchivio=/a\r\nCollegaSorvena=0\r\n"));
         QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Pravello.ini")});
     }
 
