@@ -8,7 +8,7 @@
 #include "Percorsi.h"
 #include "RapportoArchiviazione.h"
 #include "RegistroFinestre.h"
-#include "RitardoAvanzamento.h"
+#include "ScatolaAvanzamento.h"
 #include "Selettori.h"
 #include "StatoCondiviso.h"
 
@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+
+#include <memory>
 
 namespace
 {
@@ -118,26 +120,28 @@ void frmArchiviaCartella::Archivia()
     const QString stringa = stato.StringaConnessione;
 
     // The progress box runs events while the copy goes on: this window may
-    // be gone when the copy returns, and then takes the box with it.
+    // be gone when the copy returns, and the copy then stops.
     QPointer<frmArchiviaCartella> guardia(this);
-    QPointer<QProgressDialog> avanzamento = new QProgressDialog(
+    std::unique_ptr<QProgressDialog> avanzamento = ScatolaAvanzamento(
         QStringLiteral("Copia della cartella %1 nella cartella dei documenti...").arg(cartella.NomeCartella),
-        QStringLiteral("Annulla"), 0, 1000, this);
+        windowTitle(), 1000, QStringLiteral("Annulla"));
     avanzamento->setObjectName(QStringLiteral("prgCopia"));
-    avanzamento->setWindowTitle(windowTitle());
-    avanzamento->setWindowModality(Qt::WindowModal);
-    avanzamento->setMinimumDuration(RitardoAvanzamento());
     avanzamento->setAutoReset(false);
+    QProgressDialog *scatola = avanzamento.get();
     QElapsedTimer ultimo;
-    auto segui = [avanzamento, &ultimo](qint64 fatti, qint64 totale, const QString &) {
-        if (!avanzamento || avanzamento->wasCanceled())
+    auto segui = [guardia, scatola, &ultimo](qint64 fatti, qint64 totale, const QString &) {
+        if (!guardia || scatola->wasCanceled())
             return false;
+        // Once shown, the box runs events itself as its value moves; before
+        // that, and while it stands still, they run every 50 ms.
+        const int valore = totale > 0 ? int(fatti * 1000 / totale) : 0;
+        if (valore != scatola->value())
+            scatola->setValue(valore);
         if (!ultimo.isValid() || ultimo.elapsed() >= 50) {
             ultimo.start();
-            avanzamento->setValue(totale > 0 ? int(fatti * 1000 / totale) : 0);
             QApplication::processEvents();
         }
-        return avanzamento && !avanzamento->wasCanceled();
+        return guardia && !scatola->wasCanceled();
     };
 
     std::optional<EsitoArchiviazione> esito;
@@ -145,13 +149,13 @@ void frmArchiviaCartella::Archivia()
         Connessione connessione(stringa);
         esito = ArchiviaCartella(connessione, cartella, segui);
     } catch (const Errore &e) {
-        delete avanzamento;
+        avanzamento.reset();
         // Rolled back and closed by now: nothing waits on this message.
         if (guardia)
             MostraErroreArchiviazione(e);
         return;
     }
-    delete avanzamento;
+    avanzamento.reset();
     if (!guardia || !esito)
         return;
     IdContatto = esito->IdContatto;

@@ -6,7 +6,7 @@
 #include "Impostazioni.h"
 #include "Messaggi.h"
 #include "PrelievoDocumenti.h"
-#include "RitardoAvanzamento.h"
+#include "ScatolaAvanzamento.h"
 #include "Selettori.h"
 
 #include <QApplication>
@@ -93,15 +93,10 @@ void frmSelStampe::Cerca()
 
 void frmSelStampe::copiaTutti(const Interrogazione &query, const QString &cartella)
 {
-    // The progress box belongs to no window: a window closed under its event
-    // loop cannot take it along, and the copy stops at the next row.
+    // A window closed under the box's event loop: the copy stops at the next row.
     QPointer<frmSelStampe> guardia(this);
-    auto avanzamento = std::make_unique<QProgressDialog>(QStringLiteral("Copia dei documenti in corso..."), QString(),
-                                                         0, 0);
-    avanzamento->setWindowTitle(QStringLiteral("Seleziona Documenti"));
-    avanzamento->setWindowModality(Qt::ApplicationModal);
-    avanzamento->setCancelButton(nullptr);
-    avanzamento->setMinimumDuration(RitardoAvanzamento());
+    auto avanzamento = ScatolaAvanzamento(QStringLiteral("Copia dei documenti in corso..."),
+                                          QStringLiteral("Seleziona Documenti"), 0);
     QProgressDialog *barra = avanzamento.get();
     EsitoPrelievo esito;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,3 +1,4 @@
+#include "AllAperturaAvanzamento.h"
 #include "ComandoFinto.h"
 #include "FileDiProva.h"
 #include "GuidaContestuale.h"
@@ -6,18 +7,22 @@
 #include "RegistroFinestre.h"
 #include "frmArchiviaCartella.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class TestFrmArchiviaCartella : public QObject, ProvaFinestra<frmArchiviaCartella>
 {
@@ -197,16 +202,52 @@ private slots:
         QCOMPARE(posta.chiamate().at(0), QStringList{QStringLiteral("cliente@esempio.it")});
     }
 
-    // The window goes while its copy runs events: the copy stops and leaves nothing.
-    void finestraChiusaDuranteLaCopia()
+    // The window goes, or the copy is cancelled, while the copy runs events:
+    // before the progress box opens, or under it at a known step. The box
+    // outlives the window (taken along, it would be deleted inside its own
+    // step, which then reads it), the copy stops and nothing is filed.
+    void fermataDuranteLaCopia_data()
     {
+        QTest::addColumn<QString>("azione");
+        QTest::addColumn<bool>("sottoLaScatola");
+        QTest::newRow("finestra eliminata prima della scatola") << "elimina" << false;
+        QTest::newRow("finestra eliminata sotto la scatola") << "elimina" << true;
+        QTest::newRow("finestra chiusa sotto la scatola") << "chiudi" << true;
+        QTest::newRow("annullata") << "annulla" << true;
+    }
+
+    void fermataDuranteLaCopia()
+    {
+        QFETCH(QString, azione);
+        QFETCH(bool, sottoLaScatola);
         const QString sorgente = cartellaDiProva(QStringLiteral("Contratti"));
+        // Its blocks move the box at steps after it opened.
         ScriviFile(sorgente + QStringLiteral("/grande.bin"), QByteArray(8 << 20, 'g'));
         scegli(sorgente);
         c("txtTipoDoc")->setText(QStringLiteral("Contratto"));
-        QTimer::singleShot(0, m_finestra, [this] { delete m_finestra; });
+        bool scatolaViva = false;
+        const auto agisci = [&] {
+            const QPointer<QProgressDialog> scatola = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (azione == QLatin1String("elimina"))
+                delete m_finestra.data();
+            else if (azione == QLatin1String("chiudi"))
+                m_finestra->close();
+            else if (scatola)
+                scatola->cancel();
+            scatolaViva = !scatola.isNull();
+        };
+        std::optional<AllAperturaAvanzamento> apertura;
+        if (sottoLaScatola)
+            apertura.emplace(agisci);
+        else
+            QTimer::singleShot(0, m_finestra, agisci);
         c<QPushButton>("cmdArchivia")->click();
-        QVERIFY(!m_finestra);
+        if (apertura) {
+            QVERIFY(apertura->eseguita());
+            QVERIFY(scatolaViva);
+        }
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(!m_finestra, azione != QLatin1String("annulla"));
         QVERIFY(m_messaggi->messaggi().isEmpty());
         QVERIFY(m_banco->fileArchivio().isEmpty());
         QCOMPARE(righe(), QStringLiteral("0"));

@@ -7,7 +7,7 @@
 #include "Messaggi.h"
 #include "ModificaProtocollo.h"
 #include "RegistroFinestre.h"
-#include "RitardoAvanzamento.h"
+#include "ScatolaAvanzamento.h"
 #include "Selettori.h"
 #include "StatoCondiviso.h"
 #include "frmProtocollo.h"
@@ -334,18 +334,13 @@ ValoriImpostazioni frmImposta::valori() const
 void frmImposta::conferma()
 {
     // The progress dialog's loop and the messages' loops may close this
-    // window; the confirmation is carried through without it. The dialog
-    // belongs to no window: one deleted under the dialog's own loop would
-    // take the dialog along while it still runs.
+    // window; the confirmation is carried through without it.
     const QPointer<frmImposta> viva(this);
     std::unique_ptr<QProgressDialog> avanzamento;
     auto progresso = [&](int fatti, int totale) {
         if (!avanzamento && viva) {
-            avanzamento = std::make_unique<QProgressDialog>(
-                QStringLiteral("Copia dei documenti nella nuova cartella di archiviazione..."), QString(), 0, totale);
-            avanzamento->setWindowTitle(QLatin1String(TitoloApplicazione));
-            avanzamento->setWindowModality(Qt::ApplicationModal);
-            avanzamento->setMinimumDuration(RitardoAvanzamento());
+            avanzamento = ScatolaAvanzamento(QStringLiteral("Copia dei documenti nella nuova cartella di archiviazione..."),
+                                             QLatin1String(TitoloApplicazione), totale);
         }
         if (avanzamento)
             avanzamento->setValue(fatti);
