@@ -23,15 +23,10 @@ namespace
 {
 const QString Blocco = QStringLiteral(".lock");
 
-QByteArray Nativo(const QString &percorso)
-{
-    return QFile::encodeName(percorso);
-}
-
 bool CartellaVera(const QString &percorso)
 {
     struct stat st {};
-    return ::lstat(Nativo(percorso).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 QString Copie(const QString &cartellaArchivio)
@@ -49,7 +44,7 @@ void EliminaSeAbbandonata(const QString &cartella, const QString &nome, const QS
     if (!forma.match(nome).hasMatch())
         return;
     const QString blocco = UnisciPercorso(cartella, nome);
-    const int fd = ::open(Nativo(blocco).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(blocco).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return;
     // Held: a copy is going on at some station. The lock file is made before
@@ -59,7 +54,7 @@ void EliminaSeAbbandonata(const QString &cartella, const QString &nome, const QS
         const QString radice = blocco.chopped(Blocco.size());
         if (CartellaVera(radice))
             QDir(radice).removeRecursively();
-        ::unlink(Nativo(blocco).constData());
+        ::unlink(QFile::encodeName(blocco).constData());
     }
     ::close(fd);
 }
@@ -70,10 +65,10 @@ CartellaDiCopia::CartellaDiCopia(const QString &cartellaArchivio)
     const QString copie = Copie(cartellaArchivio);
     for (int prova = 0; prova < 16 && m_radice.isEmpty(); ++prova) {
         // A filing that finds it empty removes it: then it is made again.
-        if (::mkdir(Nativo(copie).constData(), 0777) != 0 && !CartellaVera(copie))
+        if (::mkdir(QFile::encodeName(copie).constData(), 0777) != 0 && !CartellaVera(copie))
             break;
         const QString radice = UnisciPercorso(copie, QString::number(QRandomGenerator::global()->generate64(), 16));
-        const QByteArray blocco = Nativo(radice + Blocco);
+        const QByteArray blocco = QFile::encodeName(radice + Blocco);
         const int fd = ::open(blocco.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST || errno == ENOENT)
@@ -114,11 +109,11 @@ void CartellaDiCopia::rilascia()
     if (m_blocco < 0)
         return;
     QDir(m_radice).removeRecursively();
-    ::unlink(Nativo(m_radice + Blocco).constData());
+    ::unlink(QFile::encodeName(m_radice + Blocco).constData());
     ::close(m_blocco);
     m_blocco = -1;
     // Only when no other copy is in it.
-    ::rmdir(Nativo(QFileInfo(m_radice).path()).constData());
+    ::rmdir(QFile::encodeName(QFileInfo(m_radice).path()).constData());
 }
 
 QString CartellaDiCopia::copia() const
@@ -138,7 +133,7 @@ void CartellaDiCopia::EliminaAbbandonate(const QString &cartellaArchivio)
         return;
     for (const QString &nome : QDir(copie).entryList(QDir::Files | QDir::Hidden | QDir::System))
         EliminaSeAbbandonata(copie, nome, QString());
-    ::rmdir(Nativo(copie).constData());
+    ::rmdir(QFile::encodeName(copie).constData());
 }
 
 void CartellaDiCopia::EliminaSeAbbandonataVecchia(const QString &cartellaArchivio, const QString &nome)

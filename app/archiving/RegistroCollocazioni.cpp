@@ -22,11 +22,6 @@ namespace
 // The first line of a mark that holds a record; a mark of an earlier build is empty.
 const QByteArray Intestazione = QByteArrayLiteral("collocazioni 1\n");
 
-QByteArray Nativo(const QString &percorso)
-{
-    return QFile::encodeName(percorso);
-}
-
 // A path under the archive folder, one name at a time: never "..", so a
 // record can name nothing outside it.
 bool Relativo(const QString &percorso)
@@ -42,7 +37,7 @@ bool Relativo(const QString &percorso)
 
 QByteArray Codifica(const QString &percorso)
 {
-    return Nativo(percorso).toPercentEncoding();
+    return QFile::encodeName(percorso).toPercentEncoding();
 }
 
 std::optional<QString> Decodifica(const QByteArray &campo)
@@ -106,7 +101,7 @@ QList<RegistroCollocazioni::Collocazione> Leggi(const QString &segno)
 // The entry at percorso is v, on the archive's file system.
 bool Stessa(const QString &percorso, const RegistroCollocazioni::Voce &v, dev_t dispositivo, struct stat &st)
 {
-    if (::lstat(Nativo(percorso).constData(), &st) != 0 || st.st_dev != dispositivo)
+    if (::lstat(QFile::encodeName(percorso).constData(), &st) != 0 || st.st_dev != dispositivo)
         return false;
     const RegistroCollocazioni::Voce trovata = RegistroCollocazioni::VoceDi(st);
     return trovata.inode == v.inode && trovata.secondi == v.secondi && trovata.nanosecondi == v.nanosecondi;
@@ -120,7 +115,7 @@ bool SenzaCollegamenti(const QDir &radice, const QString &relativo)
     for (qsizetype i = 0; i + 1 < parti.size(); ++i) {
         cammino += (i ? QStringLiteral("/") : QString()) + parti.at(i);
         struct stat st {};
-        if (::lstat(Nativo(radice.filePath(cammino)).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        if (::lstat(QFile::encodeName(radice.filePath(cammino)).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
             return false;
     }
     return true;
@@ -129,7 +124,7 @@ bool SenzaCollegamenti(const QDir &radice, const QString &relativo)
 bool Manca(const QString &percorso)
 {
     struct stat st {};
-    return ::lstat(Nativo(percorso).constData(), &st) != 0 && errno == ENOENT;
+    return ::lstat(QFile::encodeName(percorso).constData(), &st) != 0 && errno == ENOENT;
 }
 
 void Elimina(const QString &percorso, const struct stat &st)
@@ -137,7 +132,7 @@ void Elimina(const QString &percorso, const struct stat &st)
     if (S_ISDIR(st.st_mode))
         QDir(percorso).removeRecursively();
     else
-        ::unlink(Nativo(percorso).constData());
+        ::unlink(QFile::encodeName(percorso).constData());
 }
 } // namespace
 
@@ -151,7 +146,7 @@ void RegistroCollocazioni::Annota(const QString &segno, const Collocazione &c)
     const bool sostituisce = c.tolta.inode != 0;
     QByteArray riga = Codifica(c.origine) + ' ' + Codifica(c.posto) + ' ' + Scrivi(c.messa) + ' '
         + (sostituisce ? Codifica(c.sostituito) : QByteArray("-")) + ' ' + Scrivi(c.tolta) + '\n';
-    const int fd = ::open(Nativo(segno).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(QFile::encodeName(segno).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     struct stat st {};
     bool scritto = fd >= 0 && ::fstat(fd, &st) == 0;
     if (scritto && st.st_size == 0)
@@ -172,7 +167,7 @@ void RegistroCollocazioni::Annulla(const QString &segno, const QString &cartella
 {
     QList<Collocazione> collocazioni = Leggi(segno);
     struct stat archivio {};
-    if (collocazioni.isEmpty() || ::stat(Nativo(cartellaArchivio).constData(), &archivio) != 0)
+    if (collocazioni.isEmpty() || ::stat(QFile::encodeName(cartellaArchivio).constData(), &archivio) != 0)
         return;
     const QDir radice(cartellaArchivio);
     QHash<QString, std::optional<bool>> confermate;
@@ -203,11 +198,11 @@ void RegistroCollocazioni::Annulla(const QString &segno, const QString &cartella
         if (Stessa(posto, c.messa, archivio.st_dev, st)) {
             // Back where it was copied, for the sweep of its work folder to take.
             const bool rientrata = SenzaCollegamenti(radice, c.origine) && Manca(origine)
-                && std::rename(Nativo(posto).constData(), Nativo(origine).constData()) == 0;
+                && std::rename(QFile::encodeName(posto).constData(), QFile::encodeName(origine).constData()) == 0;
             if (!rientrata)
                 Elimina(posto, st);
         }
         if (!sostituito.isEmpty() && Manca(posto) && Stessa(sostituito, c.tolta, archivio.st_dev, st))
-            std::rename(Nativo(sostituito).constData(), Nativo(posto).constData());
+            std::rename(QFile::encodeName(sostituito).constData(), QFile::encodeName(posto).constData());
     }
 }
