@@ -23,12 +23,6 @@ namespace
 {
 const QString Blocco = QStringLiteral(".lock");
 
-bool CartellaVera(const QString &percorso)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 QString Copie(const QString &cartellaArchivio)
 {
     return UnisciPercorso(cartellaArchivio, VociDiLavoro::CartellaCopie);

@@ -3,6 +3,7 @@
 #include "Errore.h"
 #include "ErroriArchiviazione.h"
 #include "MotivoDiSistema.h"
+#include "Percorsi.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,8 +115,7 @@ bool SenzaCollegamenti(const QDir &radice, const QString &relativo)
     QString cammino;
     for (qsizetype i = 0; i + 1 < parti.size(); ++i) {
         cammino += (i ? QStringLiteral("/") : QString()) + parti.at(i);
-        struct stat st {};
-        if (::lstat(QFile::encodeName(radice.filePath(cammino)).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        if (!CartellaVera(radice.filePath(cammino)))
             return false;
     }
     return true;

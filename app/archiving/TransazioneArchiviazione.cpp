@@ -37,12 +37,6 @@ namespace
 const QString &CartellaProvvisori = VociDiLavoro::CartellaProvvisori;
 const QString &PrefissoProvvisori = VociDiLavoro::PrefissoProvvisori;
 
-bool CartellaVera(const QString &percorso)
-{
-    const QFileInfo info(percorso);
-    return info.isDir() && !info.isSymLink();
-}
-
 // An archive file name ("12_2026.pdf") of a number the counter has not given.
 bool NumeroNonDato(const QString &nome, const ContatoreProtocollo &contatore, int annoCorrente)
 {
@@ -279,7 +273,7 @@ void TransazioneArchiviazione::unisci(const QString &da, const QString &cartella
     const QByteArray arrivo = QFile::encodeName(a);
     struct stat st {};
     const bool esiste = ::lstat(arrivo.constData(), &st) == 0;
-    if (esiste && S_ISDIR(st.st_mode) && QFileInfo(da).isDir() && !QFileInfo(da).isSymLink()) {
+    if (esiste && S_ISDIR(st.st_mode) && CartellaVera(da)) {
         const QStringList voci = QDir(da).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &voce : voci)
             unisci(UnisciPercorso(da, voce), cartellaArchivio, relativo + QLatin1Char('/') + voce, sostituiti);
@@ -327,8 +321,7 @@ QStringList TransazioneArchiviazione::Conferma()
     eliminaSegno();
     // What the filing replaced is no one's any more.
     for (const Collocazione &c : std::as_const(m_collocazioni)) {
-        const QFileInfo sostituito(c.sostituito);
-        if (sostituito.isDir() && !sostituito.isSymLink())
+        if (CartellaVera(c.sostituito))
             QDir(c.sostituito).removeRecursively();
         else if (!c.sostituito.isEmpty())
             QFile::remove(c.sostituito);
@@ -353,8 +346,7 @@ void TransazioneArchiviazione::Annulla()
     // Latest first, so what an entry replaced gets its place back.
     while (!m_collocazioni.isEmpty()) {
         const Collocazione c = m_collocazioni.takeLast();
-        const QFileInfo posto(c.posto);
-        if (posto.isDir() && !posto.isSymLink())
+        if (CartellaVera(c.posto))
             QDir(c.posto).removeRecursively();
         else
             QFile::remove(c.posto);

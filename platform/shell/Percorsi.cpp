@@ -35,6 +35,12 @@ QString PercorsoCorto(const QString &percorso)
     return !percorso.isEmpty() && QFileInfo::exists(percorso) ? percorso : QString();
 }
 
+bool CartellaVera(const QString &percorso)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool StessoFile(const QString &a, const QString &b)
 {
     struct stat sa {};

@@ -15,6 +15,9 @@ QString CartellaSistema();
 // The path itself when it exists, "" otherwise (no 8.3 names here).
 QString PercorsoCorto(const QString &percorso);
 
+// A folder itself, not a link to one.
+bool CartellaVera(const QString &percorso);
+
 // Both names lead to one file or folder (links, "." parts, a trailing "/"
 // and the letter case of a case-insensitive share included).
 bool StessoFile(const QString &a, const QString &b);

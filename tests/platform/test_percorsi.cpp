@@ -69,6 +69,32 @@ private slots:
         QCOMPARE(PercorsoCorto(QString()), QString());
     }
 
+    // A link to a folder is not one: what is removed or merged through it
+    // would be elsewhere.
+    void cartellaVera_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("vera");
+        QTest::newRow("cartella") << "cartella" << true;
+        QTest::newRow("barra finale") << "cartella/" << true;
+        QTest::newRow("collegamento a una cartella") << "collegamento" << false;
+        QTest::newRow("file") << "file.pdf" << false;
+        QTest::newRow("manca") << "manca" << false;
+    }
+
+    void cartellaVera()
+    {
+        QFETCH(QString, nome);
+        QFETCH(bool, vera);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cartella")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("cartella")), dir.filePath(QStringLiteral("collegamento"))));
+        QFile f(dir.filePath(QStringLiteral("file.pdf")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(CartellaVera(dir.filePath(nome)), vera);
+        QVERIFY(!CartellaVera(QString()));
+    }
+
     void cartellaSistema()
     {
         const QByteArray prima = qgetenv("SystemDrive");
