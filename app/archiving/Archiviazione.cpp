@@ -70,16 +70,12 @@ QString ControllaDati(const DatiArchiviazione &dati)
     return {};
 }
 
-bool TrovaDocumentoArchiviato(Connessione &connessione, const QString &nome, const QString &cartella,
-                              QString &protocollo, QString &dataArchivio)
+bool TrovaRigaArchiviata(Connessione &connessione, const QString &condizione, const QVariantList &valori,
+                         QString &protocollo, QString &dataArchivio)
 {
-    QSqlQuery q = cartella.isEmpty()
-        ? connessione.Esegui(QStringLiteral("SELECT Protocollo, DataArchivio FROM Posta WHERE Stampa = ? "
-                                            "AND (Percorso IS NULL OR Percorso = '') ORDER BY rowid LIMIT 1"),
-                             {nome})
-        : connessione.Esegui(QStringLiteral("SELECT Protocollo, DataArchivio FROM Posta WHERE Stampa = ? "
-                                            "AND Percorso = ? ORDER BY rowid LIMIT 1"),
-                             {nome, cartella});
+    QSqlQuery q = connessione.Esegui(QStringLiteral("SELECT Protocollo, DataArchivio FROM Posta WHERE ") + condizione
+                                         + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                                     valori);
     if (!q.next())
         return false;
     protocollo = q.value(0).isNull() ? QString() : q.value(0).toString();
@@ -87,17 +83,21 @@ bool TrovaDocumentoArchiviato(Connessione &connessione, const QString &nome, con
     return true;
 }
 
+bool TrovaDocumentoArchiviato(Connessione &connessione, const QString &nome, const QString &cartella,
+                              QString &protocollo, QString &dataArchivio)
+{
+    return cartella.isEmpty()
+        ? TrovaRigaArchiviata(connessione, QStringLiteral("Stampa = ? AND (Percorso IS NULL OR Percorso = '')"), {nome},
+                              protocollo, dataArchivio)
+        : TrovaRigaArchiviata(connessione, QStringLiteral("Stampa = ? AND Percorso = ?"), {nome, cartella}, protocollo,
+                              dataArchivio);
+}
+
 bool TrovaCartellaArchiviata(Connessione &connessione, const QString &nome, const QString &argomento,
                              QString &protocollo, QString &dataArchivio)
 {
-    QSqlQuery q = connessione.Esegui(QStringLiteral("SELECT Protocollo, DataArchivio FROM Posta WHERE Stampa = ? "
-                                                    "AND Argomento = ? ORDER BY rowid LIMIT 1"),
-                                     {nome, argomento});
-    if (!q.next())
-        return false;
-    protocollo = q.value(0).isNull() ? QString() : q.value(0).toString();
-    dataArchivio = IsoATesto(q.value(1));
-    return true;
+    return TrovaRigaArchiviata(connessione, QStringLiteral("Stampa = ? AND Argomento = ?"), {nome, argomento},
+                               protocollo, dataArchivio);
 }
 
 QString VerificaContatto(Connessione &connessione, const QString &idContatto, const QStringList &datiAnagrafica)

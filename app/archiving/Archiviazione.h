@@ -66,6 +66,12 @@ struct EsitoArchiviazione
 // document check, in their order; "" when the fields may be filed.
 QString ControllaDati(const DatiArchiviazione &dati);
 
+// The first row of Posta, in the order rows were written, that condizione
+// (an SQL condition on its columns, with "?" for valori) picks. On True,
+// protocollo and dataArchivio ("dd/mm/yyyy"), "" where the row has none.
+bool TrovaRigaArchiviata(Connessione &connessione, const QString &condizione, const QVariantList &valori,
+                         QString &protocollo, QString &dataArchivio);
+
 // The duplicate check: a row with that Stampa and that Percorso (an empty
 // folder matches Null and empty). On True, protocollo and dataArchivio
 // ("dd/mm/yyyy") of the first such row.

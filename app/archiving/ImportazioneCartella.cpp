@@ -121,13 +121,7 @@ EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &pa
 
 bool TrovaFileArchiviato(Connessione &connessione, const QString &nome, QString &protocollo, QString &dataArchivio)
 {
-    QSqlQuery q = connessione.Esegui(
-        QStringLiteral("SELECT Protocollo, DataArchivio FROM Posta WHERE Stampa = ? ORDER BY rowid LIMIT 1"), {nome});
-    if (!q.next())
-        return false;
-    protocollo = q.value(0).isNull() ? QString() : q.value(0).toString();
-    dataArchivio = IsoATesto(q.value(1));
-    return true;
+    return TrovaRigaArchiviata(connessione, QStringLiteral("Stampa = ?"), {nome}, protocollo, dataArchivio);
 }
 
 EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const std::atomic<bool> &interrompi,
