@@ -97,11 +97,12 @@ std::future<QString> Prepara(Connessione &connessione, const ParametriImportazio
 // One file in its own transaction. Only beginning it or the duplicate check
 // failing is thrown: the database is unusable for every file.
 EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &parametri, const CartellaDiCopia &lavoro,
-                       const QString &nome, const QString &copia, QString &protocollo, QString &data)
+                       SegnoDiSerie &serie, const QString &nome, const QString &copia, QString &protocollo,
+                       QString &data)
 {
     if (NomeRifiutato(nome))
         return EsitoFile::Problemi;
-    TransazioneArchiviazione transazione(connessione, parametri.CartellaDocumenti);
+    TransazioneArchiviazione transazione(connessione, parametri.CartellaDocumenti, &serie);
     if (TrovaFileArchiviato(connessione, nome, protocollo, data))
         return EsitoFile::GiaArchiviato;
     if (copia.isEmpty())
@@ -160,6 +161,8 @@ EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const 
             throw Errore(AccessoNegato, QStringLiteral("Impossibile scrivere nella cartella dei documenti %1.")
                                             .arg(QDir::toNativeSeparators(parametri.CartellaDocumenti)));
         const qint64 totale = nomi.size();
+        // One mark for every file, not one made and removed for each.
+        SegnoDiSerie serie;
         Presa presa(interrompi);
         // Declared after the work folder and presa: a copy still running is awaited before they go.
         std::future<QString> prossima;
@@ -179,7 +182,7 @@ EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const 
             elenco.Riga(UnisciPercorso(parametri.Cartella, nome));
             QString protocollo;
             QString data;
-            switch (ArchiviaFile(connessione, parametri, lavoro, nome, copia, protocollo, data)) {
+            switch (ArchiviaFile(connessione, parametri, lavoro, serie, nome, copia, protocollo, data)) {
             case EsitoFile::Archiviato:
                 ++esito.Archiviati;
                 break;

@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,11 +86,52 @@ void CopiaContenuto(QFile &da, QFile &a)
         throw Errore(DiscoPieno, QStringLiteral("Impossibile scrivere nella cartella dei documenti: %1")
                                      .arg(MotivoDiSistema()));
 }
+
+// A mark whose lock a living run of filings holds.
+bool Tenuto(const QString &segno)
+{
+    const int fd = ::open(QFile::encodeName(segno).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool tenuto = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return tenuto;
+}
 } // namespace
 
-TransazioneArchiviazione::TransazioneArchiviazione(Connessione &connessione, const QString &cartellaArchivio)
+SegnoDiSerie::~SegnoDiSerie()
+{
+    if (m_fd < 0)
+        return;
+    // Empty between filings: it goes without the write lock, and no sweep takes it while held.
+    if (alSuoPosto())
+        ::unlink(QFile::encodeName(m_percorso).constData());
+    const QString cartella = QFileInfo(m_percorso).path();
+    lascia();
+    QDir().rmdir(cartella);
+}
+
+bool SegnoDiSerie::alSuoPosto() const
+{
+    struct stat aperto {};
+    struct stat qui {};
+    return m_fd >= 0 && ::fstat(m_fd, &aperto) == 0 && ::lstat(QFile::encodeName(m_percorso).constData(), &qui) == 0
+        && aperto.st_ino == qui.st_ino && aperto.st_dev == qui.st_dev;
+}
+
+void SegnoDiSerie::lascia()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_percorso.clear();
+}
+
+TransazioneArchiviazione::TransazioneArchiviazione(Connessione &connessione, const QString &cartellaArchivio,
+                                                   SegnoDiSerie *serie)
     : m_connessione(connessione)
     , m_cartellaArchivio(cartellaArchivio)
+    , m_serie(serie)
 {
     try {
         m_connessione.IniziaTransazione();
@@ -105,12 +148,13 @@ TransazioneArchiviazione::TransazioneArchiviazione(Connessione &connessione, con
 void TransazioneArchiviazione::eliminaAvanzi()
 {
     // A filing's mark found here, with the write lock held, is a killed one's
-    // (or one that has just committed and not yet removed it: no harm).
+    // (or one that has just committed and not yet removed it: no harm), unless
+    // a living run holds it (empty between its filings).
     const QDir provvisori(UnisciPercorso(m_cartellaArchivio, CartellaProvvisori));
     QStringList avanzi;
     if (CartellaVera(provvisori.path())) {
         for (const QString &nome : provvisori.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (FileProvvisorio::NomeTemporaneoDi(nome, PrefissoProvvisori))
+            if (FileProvvisorio::NomeTemporaneoDi(nome, PrefissoProvvisori) && !Tenuto(provvisori.filePath(nome)))
                 avanzi.append(nome);
         }
     }
@@ -222,6 +266,13 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
 QString TransazioneArchiviazione::preparaProvvisori(const QString &cartellaArchivio)
 {
     const QString provvisori = UnisciPercorso(cartellaArchivio, CartellaProvvisori);
+    if (m_serie && m_segno.isEmpty()) {
+        // A sweep of an earlier build may have taken it between two filings.
+        if (m_serie->alSuoPosto() && QFileInfo(m_serie->m_percorso).path() == provvisori)
+            m_segno = m_serie->m_percorso;
+        else
+            m_serie->lascia();
+    }
     // A filing that has just committed may remove the folder while it is
     // empty: then it is made again. Anything else under that name is not ours.
     for (int prova = 0; prova < 4 && m_segno.isEmpty(); ++prova) {
@@ -230,6 +281,16 @@ QString TransazioneArchiviazione::preparaProvvisori(const QString &cartellaArchi
         QFile segno(FileProvvisorio::NomeTemporaneo(provvisori, PrefissoProvvisori));
         if (segno.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             m_segno = segno.fileName();
+    }
+    // Made with the write lock held, so no sweep sees it before it is held.
+    if (m_serie && m_serie->m_fd < 0 && !m_segno.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(m_segno).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_serie->m_fd = fd;
+            m_serie->m_percorso = m_segno;
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
     }
     if (m_segno.isEmpty())
         throw Errore(AccessoNegato, QStringLiteral("Impossibile creare la cartella di lavoro %1 nella cartella dei "
@@ -242,6 +303,10 @@ void TransazioneArchiviazione::eliminaSegno()
 {
     if (m_segno.isEmpty())
         return;
+    if (m_serie && m_serie->m_percorso == m_segno && ::ftruncate(m_serie->m_fd, 0) == 0) {
+        m_segno.clear();
+        return;
+    }
     QFile::remove(m_segno);
     QDir().rmdir(QFileInfo(m_segno).path());
     m_segno.clear();

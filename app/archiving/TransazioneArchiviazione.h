@@ -5,6 +5,28 @@
 
 class Connessione;
 
+// The mark of a run of filings, one after the other (a folder import): made
+// by the first that places anything, emptied by each commit or rollback
+// instead of removed, and removed when the run ends. A lock held on it while
+// the run lives tells the sweeps it is no killed filing's.
+class SegnoDiSerie
+{
+public:
+    SegnoDiSerie() = default;
+    ~SegnoDiSerie();
+    SegnoDiSerie(const SegnoDiSerie &) = delete;
+    SegnoDiSerie &operator=(const SegnoDiSerie &) = delete;
+
+private:
+    friend class TransazioneArchiviazione;
+    // The mark still at its place, held by this run.
+    bool alSuoPosto() const;
+    void lascia();
+
+    QString m_percorso;
+    int m_fd = -1;
+};
+
 // The frame of every filing: one write transaction on the caller's connection
 // plus the files this attempt put into the archive folder. Until Conferma()
 // succeeds, destroying it (an exception included) rolls the database back and
@@ -22,7 +44,9 @@ public:
     // killed filing's temporary copies and the files of numbers not given yet
     // that no committed row references (any extension; never a folder). Only the program's own names are touched,
     // never what a copy in progress at another station holds.
-    explicit TransazioneArchiviazione(Connessione &connessione, const QString &cartellaArchivio = QString());
+    // With serie, the mark is the run's (see SegnoDiSerie).
+    explicit TransazioneArchiviazione(Connessione &connessione, const QString &cartellaArchivio = QString(),
+                                      SegnoDiSerie *serie = nullptr);
     ~TransazioneArchiviazione();
     TransazioneArchiviazione(const TransazioneArchiviazione &) = delete;
     TransazioneArchiviazione &operator=(const TransazioneArchiviazione &) = delete;
@@ -79,6 +103,7 @@ private:
     // A file of this filing in the folder of temporary copies from its first
     // copy until it has committed or rolled back.
     QString m_segno;
+    SegnoDiSerie *m_serie = nullptr;
     QStringList m_daEliminare;
     bool m_aperta = false;
 };

@@ -12,6 +12,7 @@
 #include "LimiteDimensioneFile.h"
 #include "ModificaArchiviazione.h"
 #include "Orologio.h"
+#include "Percorsi.h"
 #include "RoutineComuni.h"
 #include "TransazioneArchiviazione.h"
 
@@ -82,20 +83,34 @@ int ArchiviaDaFiglio(const QString &stringa, const QString &archivio, const QStr
 }
 
 // Run as a child by collocazioniDiArchiviazioniUccise: a folder filing
-// killed once its copy is in place, before or after its commit.
-int CollocaDaFiglio(const QString &stringa, const QString &archivio, const QString &sorgente, bool conferma)
+// killed once its copy is in place, before or after its commit; in a run
+// (as an import's), after a first filing of the run has committed.
+int CollocaDaFiglio(const QString &stringa, const QString &archivio, const QString &sorgente, bool conferma,
+                    bool inSerie)
 {
     Connessione c(stringa);
     CartellaDiCopia lavoro(archivio);
+    SegnoDiSerie serie;
+    const auto inserisci = [&c](const QString &nome, const QString &protocollo) {
+        c.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, Argomento, DataArchivio, Protocollo) "
+                                "VALUES (?, ?, '2006-03-01', ?)"),
+                 {nome, nome, protocollo});
+    };
+    if (inSerie) {
+        const QString primo = UnisciPercorso(lavoro.copia(), QStringLiteral("primo"));
+        ScriviFile(primo, "primo della serie");
+        TransazioneArchiviazione transazione(c, archivio, &serie);
+        transazione.Colloca(primo, archivio, QStringLiteral("primo.pdf"), lavoro.sostituiti());
+        inserisci(QStringLiteral("primo.pdf"), QStringLiteral("8/2005"));
+        transazione.Conferma();
+    }
     if (!CopiaCartella(sorgente, lavoro.copia()))
         return 1;
-    TransazioneArchiviazione transazione(c, archivio);
+    TransazioneArchiviazione transazione(c, archivio, inSerie ? &serie : nullptr);
     const QString nome = QFileInfo(sorgente).fileName();
     transazione.Colloca(lavoro.copia(), archivio, nome, lavoro.sostituiti());
     if (conferma) {
-        c.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, Argomento, DataArchivio, Protocollo) "
-                                "VALUES (?, ?, '2006-03-01', '9/2005')"),
-                 {nome, nome});
+        inserisci(nome, QStringLiteral("9/2005"));
         c.ConfermaTransazione();
     }
     ::raise(SIGKILL);
@@ -572,23 +587,63 @@ private slots:
         }
     }
 
+    // A run of filings keeps one mark from its first placement to its end:
+    // another station's filing between two of the run's leaves it alone, and
+    // the run leaves no work entry behind.
+    void segnoDiUnaSerieInVita()
+    {
+        BancoArchiviazione banco;
+        Connessione c(banco.stringa());
+        Connessione altra(banco.stringa());
+        const QString provvisori = banco.archivio() + QStringLiteral("/.archiviazione-in-corso");
+        const auto segni = [&provvisori] { return QDir(provvisori).entryList(QDir::Files | QDir::Hidden); };
+        {
+            CartellaDiCopia lavoro(banco.archivio());
+            SegnoDiSerie serie;
+            QStringList primo;
+            for (int i = 0; i < 2; ++i) {
+                const QString nome = QStringLiteral("serie%1.pdf").arg(i);
+                const QString copia = UnisciPercorso(lavoro.copia(), nome);
+                ScriviFile(copia, "della serie");
+                TransazioneArchiviazione transazione(c, banco.archivio(), &serie);
+                transazione.Colloca(copia, banco.archivio(), nome, lavoro.sostituiti());
+                c.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES (?, '2006-03-01', ?)"),
+                         {nome, QStringLiteral("9%1/2005").arg(i)});
+                transazione.Conferma();
+                if (i == 0)
+                    primo = segni();
+                QCOMPARE(segni().size(), 1);
+                QCOMPARE(segni(), primo);
+                ArchiviaDocumento(altra, documento(banco, banco.sorgente(QStringLiteral("altra%1.pdf").arg(i), "altra")));
+                QCOMPARE(segni(), primo);
+            }
+        }
+        QCOMPARE(banco.fileArchivio(), (QStringList{QStringLiteral("1_2006.pdf"), QStringLiteral("2_2006.pdf"),
+                                                    QStringLiteral("serie0.pdf"), QStringLiteral("serie1.pdf")}));
+    }
+
     // A folder filing killed after merging its copy into an unreferenced
     // folder of the same name: the next filing puts that folder back as it
     // was, unless the killed filing had committed; an entry changed since is
-    // not the filing's any more and stays.
+    // not the filing's any more and stays. The same for a filing of a run,
+    // whose mark an earlier filing of the run has already used.
     void collocazioniDiArchiviazioniUccise_data()
     {
         QTest::addColumn<bool>("confermata");
         QTest::addColumn<bool>("cambiata");
-        QTest::newRow("prima della conferma") << false << false;
-        QTest::newRow("dopo la conferma") << true << false;
-        QTest::newRow("voce cambiata dopo") << false << true;
+        QTest::addColumn<bool>("inSerie");
+        QTest::newRow("prima della conferma") << false << false << false;
+        QTest::newRow("dopo la conferma") << true << false << false;
+        QTest::newRow("voce cambiata dopo") << false << true << false;
+        QTest::newRow("in una serie, prima della conferma") << false << false << true;
+        QTest::newRow("in una serie, dopo la conferma") << true << false << true;
     }
 
     void collocazioniDiArchiviazioniUccise()
     {
         QFETCH(bool, confermata);
         QFETCH(bool, cambiata);
+        QFETCH(bool, inSerie);
         BancoArchiviazione banco;
         const QString cartellaArchiviata = banco.archivio() + QStringLiteral("/Contratti");
         // Replaced by a file and by a folder of the copy, merged into, left alone.
@@ -607,7 +662,7 @@ private slots:
         figlio.setProcessChannelMode(QProcess::ForwardedChannels);
         figlio.start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--colloca"), banco.stringa(), banco.archivio(), sorgente,
-                      confermata ? QStringLiteral("conferma") : QString()});
+                      QStringLiteral("%1 %2").arg(confermata ? "conferma" : "", inSerie ? "serie" : "")});
         QVERIFY(figlio.waitForFinished(-1));
         QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
         QCOMPARE(Albero(cartellaArchiviata), unita);
@@ -620,7 +675,10 @@ private slots:
         Connessione c(banco.stringa());
         ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo")));
         QCOMPARE(Albero(cartellaArchiviata), confermata ? unita : prima);
-        QCOMPARE(banco.fileArchivio(), (QStringList{QStringLiteral("1_2006.pdf"), QStringLiteral("Contratti")}));
+        QStringList attesi{QStringLiteral("1_2006.pdf"), QStringLiteral("Contratti")};
+        if (inSerie)
+            attesi.append(QStringLiteral("primo.pdf"));
+        QCOMPARE(banco.fileArchivio(), attesi);
     }
 
     // A row may name the archive folder itself in Percorso, in any spelling:
@@ -974,7 +1032,8 @@ int main(int argc, char **argv)
                                 QString::fromLocal8Bit(argv[4]));
     if (argc == 6 && qstrcmp(argv[1], "--colloca") == 0)
         return CollocaDaFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                               QString::fromLocal8Bit(argv[4]), qstrcmp(argv[5], "conferma") == 0);
+                               QString::fromLocal8Bit(argv[4]), strstr(argv[5], "conferma") != nullptr,
+                               strstr(argv[5], "serie") != nullptr);
     TestArchiviazione prova;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prova, argc, argv);
