@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
@@ -122,9 +123,17 @@ void frmCercaTipoFatturazione::Timer1_Timer()
         if (Lista->font() != m_carattereLarghezze || logicalDpiX() != m_dpiLarghezze)
             adattaColonne();
         m_modello->ImpostaLarghezzeTesti(m_piuLarghi);
-        for (int c = 0; c < m_larghezze.size(); ++c)
-            Lista->header()->resizeSection(c, m_larghezze.at(c));
-        allargaPerLeRighe();
+        {
+            // The list answers each resized column on a zero timer, after
+            // the first paint, with a relayout and a second paint of its rows.
+            // The widths go in quietly, and the list is laid out once for
+            // them: by the dialog growing, else here.
+            const QSignalBlocker quieta(Lista->header());
+            for (int c = 0; c < m_larghezze.size(); ++c)
+                Lista->header()->resizeSection(c, m_larghezze.at(c));
+        }
+        if (!allargaPerLeRighe())
+            Lista->doItemsLayout();
         if (m_rigaRicordata >= 0 && m_rigaRicordata < m_modello->rowCount()) {
             const QModelIndex scelta = m_modello->index(m_rigaRicordata, 0);
             Lista->selectionModel()->setCurrentIndex(scelta, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -140,8 +149,9 @@ void frmCercaTipoFatturazione::Timer1_Timer()
 }
 
 // The dialog grows, never shrinks, to show its columns side by side and up
-// to RigheInVista rows, as far as the free part of the screen allows.
-void frmCercaTipoFatturazione::allargaPerLeRighe()
+// to RigheInVista rows, as far as the free part of the screen allows; false
+// when it keeps its size.
+bool frmCercaTipoFatturazione::allargaPerLeRighe()
 {
     constexpr int RigheInVista = 25;
     const QRect schermo = screen()->availableGeometry();
@@ -154,13 +164,17 @@ void frmCercaTipoFatturazione::allargaPerLeRighe()
         QSize(Lista->header()->length() + barra, righe * altezzaRiga + Lista->header()->height()) + intorno;
     const QSize nuova = voluta.boundedTo(schermo.size() - bordi).expandedTo(size());
     if (nuova == size())
-        return;
-    resize(nuova);
-    // Kept on the screen when it grows past its edge.
-    QRect cornice = frameGeometry();
+        return false;
+    // Kept on the screen when it grows past its edge; moved only then, as
+    // each change of the window's geometry is drawn again.
+    QRect cornice(frameGeometry().topLeft(), nuova + bordi);
     cornice.moveRight(qMin(cornice.right(), schermo.right()));
     cornice.moveBottom(qMin(cornice.bottom(), schermo.bottom()));
-    move(qMax(cornice.left(), schermo.left()), qMax(cornice.top(), schermo.top()));
+    const QPoint angolo(qMax(cornice.left(), schermo.left()), qMax(cornice.top(), schermo.top()));
+    if (angolo != frameGeometry().topLeft())
+        move(angolo);
+    resize(nuova);
+    return true;
 }
 
 void frmCercaTipoFatturazione::adattaColonne()

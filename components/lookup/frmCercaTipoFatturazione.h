@@ -48,7 +48,7 @@ protected:
 private:
     void Timer1_Timer();
     void adattaColonne();
-    void allargaPerLeRighe();
+    bool allargaPerLeRighe();
     void Lista_Click(const QModelIndex &indice);
     void OKButton_Click();
     void CancelButton_Click();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -354,6 +355,18 @@ private slots:
         QTRY_VERIFY(l->header()->sectionViewportPosition(2) + l->header()->sectionSize(2) <= l->viewport()->width());
         QVERIFY(l->viewport()->height() >= 25 * l->sizeHintForRow(0));
         QVERIFY(f->screen()->availableGeometry().contains(f->frameGeometry()));
+    }
+
+    // Columns narrower than the list's defaults, in a dialog that keeps its
+    // size: the list scrolls no further than they reach.
+    void colonneStretteSenzaScorrimento()
+    {
+        auto z = avvia(QStringLiteral("SELECT Codice AS a, Codice AS b, Codice AS c, Codice AS d, Codice AS e, Codice AS f,"
+                                      " Codice AS g FROM Prove"),
+                       3);
+        QTreeView *l = lista(dialogo());
+        QVERIFY(l->header()->length() < l->viewport()->width());
+        QCOMPARE(l->horizontalScrollBar()->maximum(), 0);
     }
 
     // A query or connection stored after the caption reaches only the next lookup.
