@@ -15,6 +15,22 @@ namespace
 // No column grows past this: the header ignores a wider section, and the
 // total width of all columns stays an int however long a text is.
 constexpr int LarghezzaMassimaTwips = 1000000;
+
+// The letters and pairs measured so far, kept from one lookup to the next
+// while the font and resolution stay (lookups run on the interface thread).
+// Not freed at exit, where a font must not outlive the application's fonts.
+MisuraTesti &misuraPer(const QFont &carattere, const QWidget *riferimento)
+{
+    static MisuraTesti *misura = nullptr;
+    static int dpi = 0;
+    const int dpiOra = TwipsZoziror(1440, riferimento);
+    if (!misura || misura->carattere() != carattere || dpi != dpiOra) {
+        delete misura;
+        misura = new MisuraTesti(carattere);
+        dpi = dpiOra;
+    }
+    return *misura;
+}
 } // namespace
 
 int TwipsZoziror(int twips, const QWidget *riferimento)
@@ -30,7 +46,7 @@ int TwipsZoziror(int twips, const QWidget *riferimento)
 QVector<int> LarghezzeAdattate(const RecordsetZoziror &recordset, const QFont &carattere, const QWidget *riferimento,
                                QVector<int> *piuLarghi)
 {
-    MisuraTesti misura(carattere);
+    MisuraTesti &misura = misuraPer(carattere, riferimento);
     const int margine = TwipsZoziror(200, riferimento);
     const int massima = TwipsZoziror(LarghezzaMassimaTwips, riferimento);
     QVector<int> larghezze;

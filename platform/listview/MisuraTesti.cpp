@@ -103,19 +103,27 @@ Campione campioneFedele(Misurati &misurati, const TestiColonna &testi,
 }
 
 // MisuraTesti::sommaAvanzamenti with the advances in a, one per Latin-1
-// letter; NaN while a letter's advance is not known.
-float sommaConTabella(const float *a, QByteArrayView utf8, int &lettere)
+// letter (NaN while a letter's advance is not known), and one bit per pair
+// of letters in note, set for those measured.
+float sommaConTabella(const float *a, const quint64 *note, QByteArrayView utf8, int &lettere, bool &coppieNote)
 {
     // Four sums, so each addition need not wait for the one before; advances
     // are 64ths of a pixel, which add up exactly in any order. A letter the
     // estimate cannot follow weighs DaMisurare and so shows in the total; one
-    // not measured yet is NaN, and so then is the total.
+    // not measured yet is NaN, and so then is the total. The pairs' bits are
+    // gathered without a branch: most texts have all their pairs known.
     float s0 = 0;
     float s1 = 0;
     float s2 = 0;
     float s3 = 0;
+    quint64 tutte = 1;
+    const auto nota = [note, &tutte](unsigned prima, unsigned seconda) {
+        const unsigned coppia = prima << 8 | seconda;
+        tutte &= note[coppia / 64] >> (coppia % 64);
+    };
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *fine = p + utf8.size();
+    unsigned precedente = 0; // none before the first letter
     int n = 0;
     while (fine - p >= 4) {
         quint32 quattro;
@@ -126,6 +134,11 @@ float sommaConTabella(const float *a, QByteArrayView utf8, int &lettere)
         s1 += a[p[1]];
         s2 += a[p[2]];
         s3 += a[p[3]];
+        nota(precedente, p[0]);
+        nota(p[0], p[1]);
+        nota(p[1], p[2]);
+        nota(p[2], p[3]);
+        precedente = p[3];
         p += 4;
         n += 4;
     }
@@ -134,9 +147,12 @@ float sommaConTabella(const float *a, QByteArrayView utf8, int &lettere)
         if (c < 0)
             return MisuraTesti::DaMisurare;
         s0 += a[c];
+        nota(precedente, unsigned(c));
+        precedente = unsigned(c);
         ++n;
     }
     lettere = n;
+    coppieNote = tutte & 1;
     const float somma = (s0 + s1) + (s2 + s3);
     return std::isnan(somma) || somma < MisuraTesti::DaMisurare / 2 ? somma : MisuraTesti::DaMisurare;
 }
@@ -148,6 +164,7 @@ MisuraTesti::MisuraTesti(const QFont &carattere)
     , m_metricheF(carattere)
     , m_avanzamenti(0x100, DaMisurare)
     , m_coppie(0x100 * 0x100, Ignota)
+    , m_coppieNote(0x100 * 0x100 / 64, 0)
 {
     for (unsigned c = 0; c < 0x100; ++c) {
         if (stimabile(c))
@@ -163,9 +180,9 @@ float MisuraTesti::avanzamento(unsigned lettera)
     return a;
 }
 
-float MisuraTesti::sommaAvanzamenti(QByteArrayView utf8, int &lettere)
+float MisuraTesti::sommaAvanzamenti(QByteArrayView utf8, int &lettere, bool &coppieNote)
 {
-    const float somma = sommaConTabella(m_avanzamenti.data(), utf8, lettere);
+    const float somma = sommaConTabella(m_avanzamenti.data(), m_coppieNote.data(), utf8, lettere, coppieNote);
     if (!std::isnan(somma))
         return somma;
     // Letters met for the first time are measured, then the sum is taken again.
@@ -176,13 +193,14 @@ float MisuraTesti::sommaAvanzamenti(QByteArrayView utf8, int &lettere)
         if (c >= 0)
             avanzamento(unsigned(c));
     }
-    return sommaConTabella(m_avanzamenti.data(), utf8, lettere);
+    return sommaConTabella(m_avanzamenti.data(), m_coppieNote.data(), utf8, lettere, coppieNote);
 }
 
 float MisuraTesti::nuovaCoppia(unsigned coppia)
 {
     const unsigned prima = coppia >> 8;
     const unsigned seconda = coppia & 0xff;
+    m_coppieNote[coppia / 64] |= quint64(1) << (coppia % 64);
     if (prima == 0)
         return m_coppie[coppia] = avanzamento(seconda);
     const QChar lettere[2] = {QChar(char16_t(prima)), QChar(char16_t(seconda))};
@@ -214,8 +232,9 @@ int MisuraTesti::LarghezzaMassima(const TestiColonna &testi)
 {
     // One pass with a running maximum. A text is estimated only when the sum
     // of its letters' own advances, in a table that stays in the cache, could
-    // come near the widest estimate so far: kerning moves a text by no more
-    // than the widest kerning seen between two of its letters.
+    // come near the widest estimate so far, or when it holds a pair of letters
+    // not measured yet: kerning moves a text by no more than the widest
+    // kerning of its pairs, all measured.
     Misurati misurati(m_metricheF);
     std::vector<std::pair<float, qsizetype>> vicini; // estimate and row of the texts near the widest
     float piuLarga = Ignota;
@@ -230,15 +249,17 @@ int MisuraTesti::LarghezzaMassima(const TestiColonna &testi)
             continue;
         precedente = testo;
         int lettere = 0;
-        const float somma = sommaAvanzamenti(testo, lettere);
+        bool coppieNote = false;
+        const float somma = sommaAvanzamenti(testo, lettere, coppieNote);
         if (somma == DaMisurare) {
             misurati.misura(testo);
             continue;
         }
         // Once the sample is full at the widest, a text that can only equal it
-        // is not needed either (columns of digits are all alike).
+        // is not needed either (columns of digits are all alike). A pair not
+        // met yet may kern wider than any so far: its text is estimated.
         const float limite = somma + float(lettere - 1) * m_crenaturaMassima;
-        if (limite < piuLarga - Vicinanza || (limite <= piuLarga && alMassimo >= Candidati))
+        if ((limite < piuLarga - Vicinanza || (limite <= piuLarga && alMassimo >= Candidati)) && coppieNote)
             continue;
         const float s = stima(testo);
         if (s == DaMisurare) {

@@ -13,8 +13,9 @@ class TestiColonna;
 // Each cell is first estimated from cached advances of its letters and of
 // their pairs (kerning); only the texts whose estimate comes near the widest
 // are measured, each distinct text once. Most cells are left out on the
-// sum of their letters' own advances alone. Texts the estimate cannot follow
-// (control characters, letters past Latin-1) are always measured.
+// sum of their letters' own advances alone, once all their pairs are known.
+// Texts the estimate cannot follow (control characters, letters past
+// Latin-1) are always measured.
 class MisuraTesti
 {
 public:
@@ -31,9 +32,10 @@ public:
 private:
     float stima(QByteArrayView utf8);
     float avanzamento(unsigned lettera);
-    // The letters' own advances summed, kerning left out, and how many
-    // letters; DaMisurare for a text the estimate cannot follow.
-    float sommaAvanzamenti(QByteArrayView utf8, int &lettere);
+    // The letters' own advances summed, kerning left out, how many letters
+    // and whether every pair of them (the first letter alone included) is
+    // measured; DaMisurare for a text the estimate cannot follow.
+    float sommaAvanzamenti(QByteArrayView utf8, int &lettere, bool &coppieNote);
     float nuovaCoppia(unsigned coppia);
     int rileggendo(const TestiColonna &testi);
 
@@ -47,4 +49,7 @@ private:
     // byte; 0 for none): its advance and the pair's kerning.
     std::vector<float> m_coppie;
     float m_crenaturaMassima = 0; // the widest a pair of letters has grown by kerning
+    // One bit per pair of m_coppie, set once the pair is measured: small
+    // enough to stay in the cache where the pairs' table does not.
+    std::vector<quint64> m_coppieNote;
 };

@@ -22,6 +22,10 @@ QList<QStringList> GruppiDaMisurare()
          "AVATAR office fattura AVATAR 45", "Yvonne contratto"},
         {},
         {},
+        // A pair that kerns wider than any met before it ("-J" in the list's
+        // font): its text is wider than the plain one above, though its
+        // letters add up to less.
+        {"000000000000r", QStringLiteral("-J").repeated(12)},
     };
     // Kerned texts whose letters add up to more than a plain text that is
     // wider than all of them.
