@@ -19,7 +19,6 @@
 #include "moduloListView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
@@ -98,10 +97,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList posizionali = app.arguments().mid(1);
-    const QString cartella = posizionali.size() > 0 ? posizionali.at(0) : QDir::tempPath();
-    const int righe = posizionali.size() > 1 ? posizionali.at(1).toInt() : 1000000;
-    const QString immagine = posizionali.size() > 2 ? posizionali.at(2) : QString();
+    const auto [cartella, righe, immagine] = LeggiArgomentiBanco(app.arguments().mid(1));
     QTextStream out(stdout);
     try {
         const QString percorso = ArchivioGrande(cartella, righe);

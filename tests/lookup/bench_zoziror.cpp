@@ -16,7 +16,6 @@
 #include "TempoLookup.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPixmap>
 #include <QTextStream>
 #include <QTreeView>
@@ -62,10 +61,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList posizionali = app.arguments().mid(1);
-    const QString cartella = posizionali.value(0, QDir::tempPath());
-    const int righe = posizionali.size() > 1 ? posizionali.at(1).toInt() : 1000000;
-    const QString immagine = posizionali.value(2);
+    const auto [cartella, righe, immagine] = LeggiArgomentiBanco(app.arguments().mid(1));
     QTextStream out(stdout);
     try {
         const QString percorso = ArchivioGrande(cartella, righe);
@@ -98,20 +94,17 @@ int main(int argc, char **argv)
             QList<double> dopoIlTimer;
             QList<double> ritardi;
             qsizetype nostre = 0;
-            qsizetype loro = 0;
-            const ConfrontoTempi c = GiriAlterni(
-                Giri,
-                [&] {
-                    const TempoLookup t = MisuraLookup([&] { avviaLookup(stringa, caso.q); });
-                    caricamenti.append(t.caricamento);
-                    dopoIlTimer.append(t.dopoIlTimer);
-                    ritardi.append(t.ritardo);
-                    nostre = t.righe;
-                    return t.lavoro();
-                },
-                [&] { return PassiC(percorso, caso.q, loro); });
-            if (nostre != loro)
-                throw Errore(ErroreDatabase, QStringLiteral("righe diverse: %1 e %2").arg(nostre).arg(loro));
+            const ConfrontoTempi c = GiriControC(Giri, QString::fromUtf8(caso.nome), percorso, caso.q,
+                                                 [&](qsizetype &mostrate) {
+                                                     const TempoLookup t =
+                                                         MisuraLookup([&] { avviaLookup(stringa, caso.q); });
+                                                     caricamenti.append(t.caricamento);
+                                                     dopoIlTimer.append(t.dopoIlTimer);
+                                                     ritardi.append(t.ritardo);
+                                                     mostrate = t.righe;
+                                                     return t.lavoro();
+                                                 },
+                                                 nostre);
             peggiore = std::max(peggiore, c.rapporto);
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                        .arg(QString::fromUtf8(caso.nome), -28)

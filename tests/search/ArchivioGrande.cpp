@@ -121,3 +121,9 @@ QString ArchivioGrande(const QString &cartella, int righe)
         costruisci(percorso, righe);
     return percorso;
 }
+
+ArgomentiBanco LeggiArgomentiBanco(const QStringList &posizionali)
+{
+    return {posizionali.value(0, QDir::tempPath()), posizionali.size() > 1 ? posizionali.at(1).toInt() : 1000000,
+            posizionali.value(2)};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // One archived message or transport batch for every this many archive rows.
 inline constexpr int RighePerEmail = 10;
@@ -11,3 +12,13 @@ inline constexpr int RighePerEmail = 10;
 // (most of the filings between are its documents). Built once in the folder
 // and reused; returns the database's path.
 QString ArchivioGrande(const QString &cartella, int righe);
+
+// The arguments of the benchmarks on this archive: [folder] [rows] [picture.png];
+// the folder defaults to the temporary one, the rows to 1,000,000.
+struct ArgomentiBanco
+{
+    QString cartella;
+    int righe = 0;
+    QString immagine;
+};
+ArgomentiBanco LeggiArgomentiBanco(const QStringList &posizionali);

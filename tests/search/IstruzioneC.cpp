@@ -58,3 +58,16 @@ double PassiC(const QString &percorso, const Interrogazione &interrogazione, qsi
     // The bytes are used, so reading them is not left out.
     return t.nsecsElapsed() / 1e6 + (byte < 0 ? 1 : 0);
 }
+
+ConfrontoTempi GiriControC(int giri, const QString &nome, const QString &percorso, const Interrogazione &interrogazione,
+                           const std::function<double(qsizetype &righe)> &programma, qsizetype &righe,
+                           double limiteMinimo)
+{
+    qsizetype loro = 0;
+    const ConfrontoTempi c = GiriAlterni(
+        giri, [&] { return programma(righe); }, [&] { return PassiC(percorso, interrogazione, loro); },
+        limiteMinimo);
+    if (righe != loro)
+        throw Errore(ErroreDatabase, QStringLiteral("%1: righe diverse, %2 e %3").arg(nome).arg(righe).arg(loro));
+    return c;
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "GiriAlterni.h"
 #include "QueryRicerca.h"
+
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -14,3 +17,10 @@ sqlite3_stmt *PreparaIstruzioneC(sqlite3 *db, const Interrogazione &interrogazio
 // statement stepped to its end reading every cell as text, no row kept.
 // righe gets the number of rows. Throws Errore.
 double PassiC(const QString &percorso, const Interrogazione &interrogazione, qsizetype &righe);
+
+// GiriAlterni of the program's side against PassiC on the same statement.
+// programma returns its milliseconds and sets the rows it showed; righe gets
+// them. Throws Errore, naming the case, when the two sides' rows differ.
+ConfrontoTempi GiriControC(int giri, const QString &nome, const QString &percorso, const Interrogazione &interrogazione,
+                           const std::function<double(qsizetype &righe)> &programma, qsizetype &righe,
+                           double limiteMinimo = 0);

@@ -28,7 +28,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,12 +111,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList posizionali = app.arguments().mid(1);
-    const QString cartella = posizionali.value(0, QDir::tempPath());
-    const int righe = posizionali.size() > 1 ? posizionali.at(1).toInt() : 1000000;
+    const ArgomentiBanco argomenti = LeggiArgomentiBanco(app.arguments().mid(1));
     QTextStream out(stdout);
     try {
-        const QString percorso = ArchivioGrande(cartella, righe);
+        const QString percorso = ArchivioGrande(argomenti.cartella, argomenti.righe);
         Stato().PercorsoDatabase = percorso;
         Stato().StringaConnessione = CostruisciStringaConnessione(percorso);
 
@@ -217,24 +214,28 @@ int main(int argc, char **argv)
                              return t.righe;
                          }});
         }
-        lookup("frmRistampa, per data, Tutti e mese",
-               QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerData, "Tutti")));
-        lookup("frmRistampa, per data, tipo e mese",
-               QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerData, "attività 7")));
-        lookup("frmRistampa, anno e numero, Tutti",
-               QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerNumero, "Tutti")));
-        lookup("frmRistampa, codice e mese, Tutti",
-               QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoPerCodice, "Tutti")));
-        lookup("frmRistampa, senza tipi, mese",
-               QueryDocumenti(FinestraDocumenti::Ristampa, documenti(ModoSenzaTipi, "Tutti")));
-        lookup("frmSelStampe, archiviazione, Tutti e mese",
-               QueryDocumenti(FinestraDocumenti::SelStampe, documenti(ModoPerArchiviazione, "Tutti")));
-        lookup("frmSelStampe, archiviazione, tipo e mese",
-               QueryDocumenti(FinestraDocumenti::SelStampe, documenti(ModoPerArchiviazione, "attività 7")));
+        const struct
+        {
+            const char *nome;
+            FinestraDocumenti finestra;
+            qint16 modo;
+            const char *tipo;
+        } lookupDocumenti[] = {
+            {"frmRistampa, per data, Tutti e mese", FinestraDocumenti::Ristampa, ModoPerData, "Tutti"},
+            {"frmRistampa, per data, tipo e mese", FinestraDocumenti::Ristampa, ModoPerData, "attività 7"},
+            {"frmRistampa, anno e numero, Tutti", FinestraDocumenti::Ristampa, ModoPerNumero, "Tutti"},
+            {"frmRistampa, codice e mese, Tutti", FinestraDocumenti::Ristampa, ModoPerCodice, "Tutti"},
+            {"frmRistampa, senza tipi, mese", FinestraDocumenti::Ristampa, ModoSenzaTipi, "Tutti"},
+            {"frmSelStampe, archiviazione, Tutti e mese", FinestraDocumenti::SelStampe, ModoPerArchiviazione, "Tutti"},
+            {"frmSelStampe, archiviazione, tipo e mese", FinestraDocumenti::SelStampe, ModoPerArchiviazione,
+             "attività 7"},
+        };
+        for (const auto &d : lookupDocumenti)
+            lookup(d.nome, QueryDocumenti(d.finestra, documenti(d.modo, QString::fromUtf8(d.tipo))));
         elenco("elenco dei tipi", Ricerca::TipoDoc, QStringLiteral("tipo"), QStringLiteral("tipo"));
         elenco("elenco dei mittenti", Ricerca::Mitt, QStringLiteral("Mittente"), QStringLiteral("Mittente"));
 
-        out << "Archivio: " << righe << " righe in Posta; mediane di " << Giri
+        out << "Archivio: " << argomenti.righe << " righe in Posta; mediane di " << Giri
             << " giri alterni (il rapporto: mediana dei rapporti dei giri); limite minimo "
             << LimiteMinimoMs << " ms\n";
         out << QStringLiteral("%1 %2 %3 %4 %5\n")
@@ -246,18 +247,14 @@ int main(int argc, char **argv)
         double peggiore = 0;
         for (const Caso &caso : casi) {
             qsizetype nostre = 0;
-            qsizetype loro = 0;
-            const ConfrontoTempi c = GiriAlterni(
-                Giri,
-                [&] {
+            const ConfrontoTempi c = GiriControC(
+                Giri, caso.nome, percorso, caso.q,
+                [&](qsizetype &mostrate) {
                     double ms = 0;
-                    nostre = caso.programma(ms);
+                    mostrate = caso.programma(ms);
                     return ms;
                 },
-                [&] { return PassiC(percorso, caso.q, loro); }, LimiteMinimoMs);
-            if (nostre != loro)
-                throw Errore(ErroreDatabase,
-                             QStringLiteral("%1: righe diverse, %2 e %3").arg(caso.nome).arg(nostre).arg(loro));
+                nostre, LimiteMinimoMs);
             peggiore = std::max(peggiore, c.rapporto);
             out << QStringLiteral("%1 %2 %3 %4 %5\n")
                        .arg(caso.nome, -46)
