@@ -42,8 +42,9 @@ public:
     // that filing put into the archive folder as its rollback would have;
     // then the work folders of folder filings whose station is gone, and the
     // killed filing's temporary copies and the files of numbers not given yet
-    // that no committed row references (any extension; never a folder). Only the program's own names are touched,
-    // never what a copy in progress at another station holds.
+    // that no committed row references (any extension; never a folder). Only
+    // the program's own names are touched, never what a copy in progress at
+    // another station holds.
     // With serie, the mark is the run's (see SegnoDiSerie).
     explicit TransazioneArchiviazione(Connessione &connessione, const QString &cartellaArchivio = QString(),
                                       SegnoDiSerie *serie = nullptr);
