@@ -15,6 +15,9 @@ inline constexpr qint64 FileArchivioOccupato = 1006;
 inline constexpr qint64 NomeDocumentoNonValido = 1007;
 inline constexpr qint64 ProtocolloGiaAssegnato = 1008;
 inline constexpr qint64 DatiTrasportoMancanti = 1009;
+// The archive name is taken by an entry no row names and no filing of the
+// program left: never replaced, as it may be anyone's.
+inline constexpr qint64 FileSenzaRigaNellArchivio = 1011;
 
 // File errors, numbered as the run-time errors users of the program know.
 inline constexpr qint64 FileNonTrovato = 53;

@@ -107,6 +107,11 @@ EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &pa
         return EsitoFile::GiaArchiviato;
     if (copia.isEmpty())
         return EsitoFile::Problemi;
+    // No row names it (the check above) and no killed filing left it (the
+    // transaction has undone theirs): someone else's, never replaced.
+    const QFileInfo occupato(UnisciPercorso(parametri.CartellaDocumenti, nome));
+    if (occupato.exists() || occupato.isSymLink())
+        return EsitoFile::Problemi;
     try {
         InserisciRigaPosta(connessione, {{QStringLiteral("Stampa"), nome},
                                          {QStringLiteral("DataArchivio"), DataIso(Oggi())},

@@ -7,9 +7,7 @@
 #include "FileArchiviati.h"
 #include "FileProvvisorio.h"
 #include "MotivoDiSistema.h"
-#include "Orologio.h"
 #include "Percorsi.h"
-#include "Protocollo.h"
 #include "RegistroCollocazioni.h"
 #include "VociDiLavoro.h"
 
@@ -17,13 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -39,27 +35,8 @@ namespace
 const QString &CartellaProvvisori = VociDiLavoro::CartellaProvvisori;
 const QString &PrefissoProvvisori = VociDiLavoro::PrefissoProvvisori;
 
-// An archive file name ("12_2026.pdf") of a number the counter has not given.
-bool NumeroNonDato(const QString &nome, const ContatoreProtocollo &contatore, int annoCorrente)
-{
-    static const QRegularExpression forma(QStringLiteral("^([0-9]{1,9})_([0-9]{1,9})\\.[^.]*$"));
-    if (nome.isEmpty() || !nome.front().isDigit())
-        return false;
-    const QRegularExpressionMatch m = forma.match(nome);
-    if (!m.hasMatch())
-        return false;
-    const int anno = m.captured(2).toInt();
-    if (anno != annoCorrente)
-        return anno > annoCorrente;
-    // As the next number is worked out: a counter of another year starts this one from 1.
-    bool numerico = false;
-    const int annoContatore = contatore.anno.trimmed().toInt(&numerico);
-    return (numerico && annoContatore != annoCorrente) || m.captured(1).toInt() > contatore.Numero;
-}
-
-// The first filing of a run into an archive folder looks through all of it:
-// there may be leftovers of earlier builds, or of filings killed before they
-// left a mark. A large shared folder costs, so only once.
+// The first filing of a run into an archive folder looks through all of it
+// for the copy folders of earlier builds. A large shared folder costs, so only once.
 bool PrimaVolta(const QString &cartellaArchivio)
 {
     static QMutex mutex;
@@ -96,6 +73,21 @@ bool Tenuto(const QString &segno)
     const bool tenuto = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return tenuto;
+}
+
+// The files of the folder of temporary copies that no living run holds: the
+// marks and copies of filings that are no longer at work (only a filing that
+// holds the write lock writes there).
+QStringList Abbandonati(const QDir &provvisori)
+{
+    QStringList abbandonati;
+    if (!CartellaVera(provvisori.path()))
+        return abbandonati;
+    for (const QString &nome : provvisori.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (FileProvvisorio::NomeTemporaneoDi(nome, PrefissoProvvisori) && !Tenuto(provvisori.filePath(nome)))
+            abbandonati.append(nome);
+    }
+    return abbandonati;
 }
 } // namespace
 
@@ -151,58 +143,35 @@ void TransazioneArchiviazione::eliminaAvanzi()
     // (or one that has just committed and not yet removed it: no harm), unless
     // a living run holds it (empty between its filings).
     const QDir provvisori(UnisciPercorso(m_cartellaArchivio, CartellaProvvisori));
-    QStringList avanzi;
-    if (CartellaVera(provvisori.path())) {
-        for (const QString &nome : provvisori.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (FileProvvisorio::NomeTemporaneoDi(nome, PrefissoProvvisori) && !Tenuto(provvisori.filePath(nome)))
-                avanzi.append(nome);
-        }
-    }
+    const QStringList segni = Abbandonati(provvisori);
     // Before the work folders go: they hold what the killed filings replaced.
     const auto confermata = [this](const QString &nome) {
         return RiferitoDaUnaRiga(m_connessione.percorso(), m_cartellaArchivio, nome,
                                  UnisciPercorso(m_cartellaArchivio, nome));
     };
-    for (const QString &nome : std::as_const(avanzi))
+    for (const QString &nome : segni)
         RegistroCollocazioni::Annulla(provvisori.filePath(nome), m_cartellaArchivio, confermata);
     CartellaDiCopia::EliminaAbbandonate(m_cartellaArchivio);
-    if (!avanzi.isEmpty() || PrimaVolta(m_cartellaArchivio))
-        eliminaNellArchivio();
-    // The marks go last: a filing killed while it sweeps leaves the sweep to the next.
-    for (const QString &nome : std::as_const(avanzi))
+    if (PrimaVolta(m_cartellaArchivio))
+        eliminaCopieDiVersioniPrecedenti();
+    // The copies, those the undoing has just put back included, then the
+    // marks: a filing killed while it sweeps leaves the sweep to the next.
+    for (const QString &nome : Abbandonati(provvisori)) {
+        if (!segni.contains(nome))
+            QFile::remove(provvisori.filePath(nome));
+    }
+    for (const QString &nome : segni)
         QFile::remove(provvisori.filePath(nome));
     QDir().rmdir(provvisori.path());
 }
 
-void TransazioneArchiviazione::eliminaNellArchivio()
+void TransazioneArchiviazione::eliminaCopieDiVersioniPrecedenti()
 {
-    std::optional<ContatoreProtocollo> contatore;
-    try {
-        contatore = LeggiProtocollo(m_connessione);
-    } catch (const Errore &) {
-        // A counter that cannot be read gives no number: no file is taken for a leftover.
-    }
-    const int anno = Oggi().year();
     const QDir archivio(m_cartellaArchivio);
     const QStringList voci =
         archivio.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString &voce : voci) {
-        const QString percorso = archivio.filePath(voce);
-        if (FileProvvisorio::NomeTemporaneoDi(voce, PrefissoProvvisori)) {
-            QFile::remove(percorso);
-        } else if (contatore && NumeroNonDato(voce, *contatore, anno)) {
-            const QFileInfo info(percorso);
-            try {
-                if (info.isFile() && !info.isSymLink()
-                    && !RiferitoDaUnaRiga(m_connessione.percorso(), m_cartellaArchivio, voce, percorso))
-                    QFile::remove(percorso);
-            } catch (const Errore &) {
-                // Not known to be unreferenced: it stays.
-            }
-        } else {
-            CartellaDiCopia::EliminaSeAbbandonataVecchia(m_cartellaArchivio, voce);
-        }
-    }
+    for (const QString &voce : voci)
+        CartellaDiCopia::EliminaSeAbbandonataVecchia(m_cartellaArchivio, voce);
 }
 
 TransazioneArchiviazione::~TransazioneArchiviazione()
@@ -228,23 +197,25 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
 
     const QString finale = UnisciPercorso(cartellaArchivio, nome);
     const QFileInfo infoFinale(finale);
+    // What killed filings of the program left there has gone with their
+    // marks: whatever stands there now is someone else's, and stays.
     if (infoFinale.exists() || infoFinale.isSymLink()) {
-        if (!infoFinale.isFile() || infoFinale.isSymLink()
-            || RiferitoDaUnaRiga(m_connessione.percorso(), cartellaArchivio, nome, finale))
+        if (RiferitoDaUnaRiga(m_connessione.percorso(), cartellaArchivio, nome, finale))
             throw Errore(FileArchivioOccupato,
                          QStringLiteral("Nella cartella dei documenti esiste già il file %1 di un documento archiviato: "
                                         "il documento non è stato archiviato. Controllare il contatore del protocollo.")
                              .arg(nome));
+        throw Errore(FileSenzaRigaNellArchivio,
+                     QStringLiteral("Il file \"%1\" esiste già nella cartella dei documenti e nessun documento "
+                                    "archiviato lo indica: il documento non è stato archiviato. Controllare il "
+                                    "contatore del protocollo o la cartella dei documenti.")
+                         .arg(nome));
     }
 
     QFile da(sorgente);
     if (!da.open(QIODevice::ReadOnly))
         throw Errore(AccessoNegato, QStringLiteral("Impossibile leggere il documento %1: %2")
                                         .arg(QDir::toNativeSeparators(sorgente), da.errorString()));
-    // What is left under the final name is a file no row refers to: a filing
-    // killed before its commit. It goes before the copy needs its space.
-    if (infoFinale.exists() && !QFile::remove(finale))
-        throw Errore(AccessoNegato, QStringLiteral("Impossibile sostituire il file %1 nella cartella dei documenti.").arg(nome));
     const QString temporaneo =
         FileProvvisorio::NomeTemporaneo(preparaProvvisori(cartellaArchivio), PrefissoProvvisori);
     QFile a(temporaneo);
@@ -255,6 +226,16 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
     CopiaContenuto(da, a);
     a.close();
 
+    // Recorded as it is before it moves, so a filing killed from here on has
+    // its copy taken out by the next, as long as it is still that file.
+    struct stat copia {};
+    if (::lstat(QFile::encodeName(temporaneo).constData(), &copia) != 0)
+        throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile leggere la copia del documento %1: %2")
+                                            .arg(QDir::toNativeSeparators(temporaneo), MotivoDiSistema()));
+    RegistroCollocazioni::Annota(m_segno, {QDir(cartellaArchivio).relativeFilePath(temporaneo), nome,
+                                           RegistroCollocazioni::VoceDi(copia), QString(),
+                                           RegistroCollocazioni::Voce()});
+    // Never over a file put there meanwhile.
     if (!QFile::rename(temporaneo, finale))
         throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile rinominare il documento in %1 nella cartella dei documenti.")
                                             .arg(nome));

@@ -37,14 +37,19 @@ class TransazioneArchiviazione
 public:
     // BEGIN IMMEDIATE: the write lock is held from the start, so two stations
     // never take the same protocol number. Given the archive folder the
-    // filing writes into, it then removes what killed filings left there:
-    // first, when a filing was killed while it held the lock, it undoes what
-    // that filing put into the archive folder as its rollback would have;
-    // then the work folders of folder filings whose station is gone, and the
-    // killed filing's temporary copies and the files of numbers not given yet
-    // that no committed row references (any extension; never a folder). Only
-    // the program's own names are touched, never what a copy in progress at
-    // another station holds.
+    // filing writes into, it then removes what killed filings left there, by
+    // one rule: the program deletes or moves only what its own record proves
+    // it made and what is still exactly as it made it; anything else stays
+    // where it is, and where something cannot go back the user is told.
+    // So: what a filing killed while it held the lock recorded in its mark
+    // (each entry it put into the archive folder, with its identity) is
+    // undone as its rollback would have, entry by entry while each is still
+    // the one it put there and no committed row names it; then the work
+    // folders whose lock no station holds, the temporary copies that no
+    // living filing holds and, on the first filing of a run, the copy
+    // folders of earlier builds in the same exact shape. Nothing is taken by
+    // the look of its name: a file named like a document stays, and a filing
+    // whose name it holds is refused (see CopiaNellArchivio).
     // With serie, the mark is the run's (see SegnoDiSerie).
     explicit TransazioneArchiviazione(Connessione &connessione, const QString &cartellaArchivio = QString(),
                                       SegnoDiSerie *serie = nullptr);
@@ -55,8 +60,11 @@ public:
     Connessione &connessione() { return m_connessione; }
 
     // Copies sorgente into the archive folder as nome: first under a
-    // temporary name, then renamed. A file that a committed row references
-    // is never replaced (error 1006); an unreferenced one is removed first.
+    // temporary name, recorded in the mark, then renamed. Anything already
+    // there is never replaced: a file that a committed row references is
+    // refused with error 1006, any other entry with error 1011 (a database
+    // restored from an older backup, another station's archive, a user's
+    // file), before the row is committed, so the number is not used.
     // Returns the archived path.
     QString CopiaNellArchivio(const QString &sorgente, const QString &cartellaArchivio, const QString &nome);
 
@@ -92,7 +100,7 @@ private:
     void unisci(const QString &da, const QString &cartellaArchivio, const QString &relativo, const QString &sostituiti);
     void eliminaAvanzi();
     // Looks through the whole archive folder.
-    void eliminaNellArchivio();
+    void eliminaCopieDiVersioniPrecedenti();
     // The folder of this filing's temporary copies, with its mark in it.
     QString preparaProvvisori(const QString &cartellaArchivio);
     void eliminaSegno();

@@ -14,6 +14,9 @@
 #include "Orologio.h"
 #include "Percorsi.h"
 #include "RoutineComuni.h"
+#include "SchemaDatabase.h"
+#include "StatoCondiviso.h"
+#include "StringaConnessione.h"
 #include "TransazioneArchiviazione.h"
 
 #include <QDir>
@@ -113,6 +116,20 @@ int CollocaDaFiglio(const QString &stringa, const QString &archivio, const QStri
         inserisci(nome, QStringLiteral("9/2005"));
         c.ConfermaTransazione();
     }
+    ::raise(SIGKILL);
+    return 1;
+}
+
+// Run as a child by archiviazioneUccisaDopoLaCopia: a document filing killed
+// once its copy has its archive name, before or after its commit.
+int CopiaDaFiglio(const QString &stringa, const QString &archivio, const QString &sorgente, bool conferma)
+{
+    ImpostaOrologio([] { return QDateTime(QDate(2006, 3, 1), QTime(10, 0)); });
+    Connessione c(stringa);
+    TransazioneArchiviazione transazione(c, archivio);
+    ArchiviaNellaTransazione(transazione, sorgente, archivio, {{QStringLiteral("DataArchivio"), QStringLiteral("2006-03-01")}});
+    if (conferma)
+        c.ConfermaTransazione();
     ::raise(SIGKILL);
     return 1;
 }
@@ -227,7 +244,7 @@ private slots:
         QTest::addColumn<qint64>("numero");
         QTest::newRow("cartella archivio sparita") << "cartella" << ErroriArchiviazione::PercorsoNonTrovato;
         QTest::newRow("lettura fallita a meta copia") << "lettura" << ErroriArchiviazione::ErroreAccessoFile;
-        QTest::newRow("nome finale occupato da una cartella") << "cartellaOmonima" << ErroriArchiviazione::FileArchivioOccupato;
+        QTest::newRow("nome finale occupato da una cartella") << "cartellaOmonima" << ErroriArchiviazione::FileSenzaRigaNellArchivio;
         // A folder where no file can be created, also for root.
         QTest::newRow("cartella in sola lettura") << "solaLettura" << ErroriArchiviazione::AccessoNegato;
         // The file size limit stands in for a full disk.
@@ -371,65 +388,143 @@ private slots:
         QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
         QCOMPARE(banco.contatore(), QString());
 
-        // A leftover that no row refers to is replaced.
+        // No row names it any more: it is still no one's to replace.
         banco.esegui(QStringLiteral("DELETE FROM Posta"));
-        QCOMPARE(ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("nuovo.pdf"), "nuovo"))).Stampa,
-                 QStringLiteral("1_2006.pdf"));
-        QCOMPARE(LeggiFile(archiviato), QByteArray("nuovo"));
+        QCOMPARE(numeroErrore(c, documento(banco, banco.sorgente(QStringLiteral("nuovo.pdf"), "nuovo")), &descrizione),
+                 ErroriArchiviazione::FileSenzaRigaNellArchivio);
+        QCOMPARE(descrizione, QStringLiteral("Il file \"1_2006.pdf\" esiste già nella cartella dei documenti e nessun "
+                                             "documento archiviato lo indica: il documento non è stato archiviato. "
+                                             "Controllare il contatore del protocollo o la cartella dei documenti."));
+        QCOMPARE(LeggiFile(archiviato), QByteArray("originale"));
+        QCOMPARE(banco.contatore(), QString());
     }
 
-    // What filings killed before their commit left is swept by the next
-    // filing under the write lock; nothing else in the folder is touched.
+    // The archive folder holds documents that the database does not name:
+    // filed before a database restored from an older backup was put back, or
+    // before a missing one was made anew, or by another station with a
+    // database of its own. The next filing's name is taken: it is refused,
+    // naming the file, and every document stays as it is.
+    void documentiCheIlDatabaseNonConosce_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("archiviati");
+        QTest::addColumn<QString>("contatore");
+        QTest::addColumn<QString>("occupato");
+        QTest::newRow("database da un backup precedente") << "backup" << 6 << "2/2006" << "3_2006.pdf";
+        QTest::newRow("database mancante rifatto vuoto") << "mancante" << 3 << "" << "1_2006.pdf";
+        QTest::newRow("seconda postazione con il suo database") << "postazione" << 3 << "" << "1_2006.pdf";
+    }
+
+    void documentiCheIlDatabaseNonConosce()
+    {
+        QFETCH(QString, caso);
+        QFETCH(int, archiviati);
+        QFETCH(QString, contatore);
+        QFETCH(QString, occupato);
+        BancoArchiviazione banco;
+        const QString database = Stato().PercorsoDatabase;
+        QTemporaryDir altrove;
+        const QString copia = altrove.filePath(QStringLiteral("copia.mdb"));
+        {
+            Connessione c(banco.stringa());
+            for (int i = 1; i <= archiviati; ++i) {
+                ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("doc%1.pdf").arg(i), QByteArray::number(i))));
+                if (i == 2)
+                    QVERIFY(QFile::copy(database, copia));
+            }
+        }
+        QString stringa = banco.stringa();
+        if (caso == QLatin1String("backup")) {
+            QVERIFY(QFile::remove(database) && QFile::copy(copia, database));
+        } else if (caso == QLatin1String("mancante")) {
+            QVERIFY(QFile::remove(database));
+            CreaDatabase(database);
+        } else {
+            const QString suo = altrove.filePath(QStringLiteral("dati.mdb"));
+            CreaDatabase(suo);
+            stringa = CostruisciStringaConnessione(suo);
+        }
+        const QStringList prima = banco.fileArchivio();
+        QCOMPARE(prima.size(), archiviati);
+        Connessione c(stringa);
+        DocumentoDaArchiviare d = documento(banco, banco.sorgente(QStringLiteral("nuovo.pdf"), "nuovo"));
+        d.EliminaSorgente = true;
+        QString descrizione;
+        QCOMPARE(numeroErrore(c, d, &descrizione), ErroriArchiviazione::FileSenzaRigaNellArchivio);
+        QVERIFY2(descrizione.contains(QLatin1Char('"') + occupato + QLatin1Char('"')), qPrintable(descrizione));
+        QVERIFY(!c.InTransazione());
+        QCOMPARE(banco.fileArchivio(), prima);
+        for (int i = 1; i <= archiviati; ++i)
+            QCOMPARE(LeggiFile(banco.archivio() + QStringLiteral("/%1_2006.pdf").arg(i)), QByteArray::number(i));
+        QVERIFY(QFileInfo::exists(d.Sorgente));
+        // The number was not used.
+        QSqlQuery q = c.Esegui(QStringLiteral("SELECT (SELECT Numero || '/' || anno FROM Protocollo), "
+                                              "(SELECT COUNT(*) FROM Posta)"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).isNull() ? QString() : q.value(0).toString(), contatore);
+        QCOMPARE(q.value(1).toInt(), contatore.isEmpty() ? 0 : 2);
+    }
+
+    // The first filing of a run, under the write lock, sweeps only what is
+    // provably the program's and abandoned: the temporary copies no filing
+    // holds, the copy folders of earlier builds whose lock no one holds.
+    // Nothing else in the folder is touched, whatever its name: the date and
+    // time names of phones and scanners, a number not given yet, a stray
+    // copy of an earlier build, which no record says the program made.
     void avanziDiArchiviazioniInterrotte()
     {
         BancoArchiviazione banco;
         const QDir archivio(banco.archivio());
         auto scrivi = [&archivio](const QString &nome, const QByteArray &byte) {
-            QFile f(archivio.filePath(nome));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(byte);
+            ScriviFile(archivio.filePath(nome), byte);
         };
-        QVERIFY(archivio.mkdir(QStringLiteral(".archiviazione-in-corso")));
         scrivi(QStringLiteral(".archiviazione-in-corso/.archivia-0123456789abcdef.tmp"), "copia a metà");
-        scrivi(QStringLiteral(".archivia-00000000000000ab.tmp"), "copia di una versione precedente");
-        scrivi(QStringLiteral("1_2006.pdf"), "documento senza riga");
-        // The same number under other extensions: killed filings of other kinds of file.
-        scrivi(QStringLiteral("1_2006.jpg"), "documento senza riga");
-        scrivi(QStringLiteral("1_2006."), "documento senza estensione e senza riga");
-        // A number not given yet: a filing killed with a later number, or a stray.
-        scrivi(QStringLiteral("5_2006.pdf"), "altro documento senza riga");
-        scrivi(QStringLiteral(".archivia-mio.tmp"), "non è una copia");
-        scrivi(QStringLiteral("nota.tmp"), "dell'utente");
+        scrivi(QStringLiteral(".copia-cartella-0123abcd/copia/a.pdf"), "copia di una versione precedente");
+        scrivi(QStringLiteral(".copia-cartella-0123abcd.lock"), QByteArray());
+        const QStringList dellUtente = {QStringLiteral("20240115_143022.jpg"), QStringLiteral("20261217_093000.pdf"),
+                                        QStringLiteral("123_45678.csv"),       QStringLiteral("3_2027.odt"),
+                                        QStringLiteral("5_2006.pdf"),          QStringLiteral("1_2006.jpg"),
+                                        QStringLiteral("1_2006."),             QStringLiteral(".archivia-00000000000000ab.tmp"),
+                                        QStringLiteral(".archivia-mio.tmp"),   QStringLiteral("nota.tmp"),
+                                        QStringLiteral("1_2006.jpg.bak")};
+        for (const QString &nome : dellUtente)
+            scrivi(nome, nome.toUtf8());
         scrivi(QStringLiteral("9_2005.pdf"), "archiviato");
         banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('9_2005.pdf', '2005-12-30', '9/2005')"));
-        // Not the program's shape, or named by a row, or a folder: they stay.
-        scrivi(QStringLiteral("1_2006.jpg.bak"), "dell'utente");
-        scrivi(QStringLiteral("1_2006.txt"), "importato con questo nome");
-        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('1_2006.txt', '2005-12-30', '3/2005')"));
-        ScriviFile(archivio.filePath(QStringLiteral("1_2006.d/dentro")), "una cartella");
+        scrivi(QStringLiteral("1_2006.d/dentro"), "una cartella");
 
         Connessione c(banco.stringa());
         QCOMPARE(ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo"))).Stampa,
                  QStringLiteral("1_2006.pdf"));
-        QStringList attesi = {QStringLiteral(".archivia-mio.tmp"), QStringLiteral("1_2006.d"),
-                              QStringLiteral("1_2006.jpg.bak"), QStringLiteral("1_2006.pdf"),
-                              QStringLiteral("1_2006.txt"), QStringLiteral("9_2005.pdf"), QStringLiteral("nota.tmp")};
+        QStringList attesi = dellUtente + QStringList{QStringLiteral("1_2006.d"), QStringLiteral("1_2006.pdf"),
+                                                      QStringLiteral("9_2005.pdf")};
+        attesi.sort();
         QCOMPARE(banco.fileArchivio(), attesi);
+        for (const QString &nome : dellUtente)
+            QCOMPARE(LeggiFile(archivio.filePath(nome)), nome.toUtf8());
         QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("1_2006.pdf"))), QByteArray("nuovo"));
         QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("9_2005.pdf"))), QByteArray("archiviato"));
 
-        // A refused filing leaves the folder as it found it.
+        // The name of the next number taken by a file no row names: refused, nothing changes.
         scrivi(QStringLiteral("2_2006.pdf"), "avanzo");
+        attesi.append(QStringLiteral("2_2006.pdf"));
+        attesi.sort();
+        QCOMPARE(numeroErrore(c, documento(banco, banco.sorgente(QStringLiteral("altra.pdf"), "altra"))),
+                 ErroriArchiviazione::FileSenzaRigaNellArchivio);
+        QCOMPARE(banco.fileArchivio(), attesi);
+        QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("2_2006.pdf"))), QByteArray("avanzo"));
+        QCOMPARE(banco.contatore(), QStringLiteral("1/2006"));
+        // Taken by a file a row names: refused as well.
         banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa, DataArchivio, Protocollo) VALUES ('2_2006.pdf', '2006-01-02', '8/2005')"));
         QCOMPARE(numeroErrore(c, documento(banco, banco.sorgente(QStringLiteral("altra.pdf"), "altra"))),
                  ErroriArchiviazione::FileArchivioOccupato);
-        attesi.insert(5, QStringLiteral("2_2006.pdf"));
-        QCOMPARE(banco.fileArchivio(), attesi);
+        QCOMPARE(LeggiFile(archivio.filePath(QStringLiteral("2_2006.pdf"))), QByteArray("avanzo"));
+        QCOMPARE(banco.contatore(), QStringLiteral("1/2006"));
     }
 
     // Every kind of filing, holding the write lock, sweeps what killed filings
     // of every kind left: only entries of the program's own shape that are
-    // provably abandoned, and unreferenced files of numbers not given yet.
+    // provably abandoned. Files no row names stay, whatever their names.
     void avanziRimossiDaOgniArchiviazione_data()
     {
         QTest::addColumn<QString>("tipo");
@@ -451,22 +546,20 @@ private slots:
         ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("prima.pdf"), "prima")));
         const QString archivio = banco.archivio() + QLatin1Char('/');
         const QString copie = archivio + QStringLiteral(".copie-in-corso/");
-        // Abandoned: a folder copy and a lock file whose stations are gone
-        // (also where earlier builds made them), a filing killed with the
-        // write lock held (its mark), an earlier build's copy, files of numbers
-        // not given.
+        // Abandoned: a folder copy and a lock file whose stations are gone,
+        // a filing killed with the write lock held (its mark).
         ScriviFile(copie + QStringLiteral("0123abcd/copia/a.pdf"), "a");
         ScriviFile(copie + QStringLiteral("0123abcd.lock"), QByteArray());
         ScriviFile(copie + QStringLiteral("ff.lock"), QByteArray());
-        ScriviFile(archivio + QStringLiteral(".copia-cartella-0123abcd/copia/a.pdf"), "a");
-        ScriviFile(archivio + QStringLiteral(".copia-cartella-0123abcd.lock"), QByteArray());
         ScriviFile(archivio + QStringLiteral(".archiviazione-in-corso/.archivia-0123456789abcdef.tmp"), QByteArray());
-        ScriviFile(archivio + QStringLiteral(".archivia-00000000000000ab.tmp"), "vecchia versione");
-        ScriviFile(archivio + QStringLiteral("2_2006.jpg"), "ucciso prima della conferma");
-        ScriviFile(archivio + QStringLiteral("3_2006."), "ucciso prima della conferma");
         // Not provably abandoned, or not the program's: a copy in progress, a
         // folder without a lock file, a filed folder of a work-like name, a
-        // referenced file of the number, a number given or of a past year, a folder.
+        // referenced file of the number, files no record says the program
+        // made (of a number not given, of one given, of a past year, a copy
+        // of an earlier build's shape), a folder.
+        ScriviFile(archivio + QStringLiteral(".archivia-00000000000000ab.tmp"), "vecchia versione");
+        ScriviFile(archivio + QStringLiteral("2_2006.jpg"), "senza riga");
+        ScriviFile(archivio + QStringLiteral("3_2006."), "senza riga");
         const CartellaDiCopia viva(banco.archivio());
         ScriviFile(viva.copia() + QStringLiteral("/c.pdf"), "c");
         ScriviFile(copie + QStringLiteral("cafe/copia/b.pdf"), "b");
@@ -481,6 +574,9 @@ private slots:
         ScriviFile(archivio + QStringLiteral("7_2005.jpg"), "dell'anno scorso");
         ScriviFile(archivio + QStringLiteral("2_2006.d/dentro"), "una cartella");
         QStringList attesi = {archiviato,
+                              QStringLiteral(".archivia-00000000000000ab.tmp"),
+                              QStringLiteral("2_2006.jpg"),
+                              QStringLiteral("3_2006."),
                               QStringLiteral(".copia-cartella-cafe"),
                               QStringLiteral(".copia-cartella-clienti"),
                               QStringLiteral(".copie-in-corso"),
@@ -678,6 +774,71 @@ private slots:
         QStringList attesi{QStringLiteral("1_2006.pdf"), QStringLiteral("Contratti")};
         if (inSerie)
             attesi.append(QStringLiteral("primo.pdf"));
+        QCOMPARE(banco.fileArchivio(), attesi);
+    }
+
+    // A document filing killed once its copy has its archive name: the next
+    // filing takes the copy out (its number is given again), unless the
+    // killed filing had committed; a file under that name that is not the
+    // copy any more (replaced or rewritten since) is not the program's to
+    // remove, and the filing is refused instead.
+    void archiviazioneUccisaDopoLaCopia_data()
+    {
+        QTest::addColumn<bool>("confermata");
+        QTest::addColumn<QString>("cambiata");
+        QTest::newRow("prima della conferma") << false << "";
+        QTest::newRow("dopo la conferma") << true << "";
+        QTest::newRow("sostituita dall'utente") << false << "sostituita";
+        QTest::newRow("riscritta sul posto") << false << "riscritta";
+    }
+
+    void archiviazioneUccisaDopoLaCopia()
+    {
+        QFETCH(bool, confermata);
+        QFETCH(QString, cambiata);
+        BancoArchiviazione banco;
+        const QString archiviato = banco.archivio() + QStringLiteral("/1_2006.pdf");
+        QProcess figlio;
+        figlio.setProcessChannelMode(QProcess::ForwardedChannels);
+        figlio.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--copia"), banco.stringa(), banco.archivio(),
+                      banco.sorgente(QStringLiteral("uccisa.pdf"), "uccisa"),
+                      confermata ? QStringLiteral("conferma") : QStringLiteral("-")});
+        QVERIFY(figlio.waitForFinished(-1));
+        QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(LeggiFile(archiviato), QByteArray("uccisa"));
+        if (cambiata == QLatin1String("sostituita")) {
+            ScriviFile(archiviato + QStringLiteral(".nuovo"), "dell'utente");
+            QVERIFY(::rename(QFile::encodeName(archiviato + QStringLiteral(".nuovo")).constData(),
+                             QFile::encodeName(archiviato).constData())
+                    == 0);
+        } else if (cambiata == QLatin1String("riscritta")) {
+            QFile f(archiviato);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("dell'utente");
+            // Another time than the copy's, whatever the clock's grain.
+            QVERIFY(f.setFileTime(QDateTime(QDate(2005, 7, 1), QTime(9, 0)), QFileDevice::FileModificationTime));
+        }
+
+        Connessione c(banco.stringa());
+        QString descrizione;
+        const DocumentoDaArchiviare d = documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo"));
+        if (!cambiata.isEmpty()) {
+            QCOMPARE(numeroErrore(c, d, &descrizione), ErroriArchiviazione::FileSenzaRigaNellArchivio);
+            QVERIFY2(descrizione.contains(QStringLiteral("\"1_2006.pdf\"")), qPrintable(descrizione));
+            QCOMPARE(LeggiFile(archiviato), QByteArray("dell'utente"));
+            QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
+            QCOMPARE(banco.contatore(), QString());
+            return;
+        }
+        const EsitoArchiviazione esito = ArchiviaDocumento(c, d);
+        QCOMPARE(esito.Stampa, confermata ? QStringLiteral("2_2006.pdf") : QStringLiteral("1_2006.pdf"));
+        QCOMPARE(LeggiFile(banco.archivio() + QLatin1Char('/') + esito.Stampa), QByteArray("nuovo"));
+        QStringList attesi{QStringLiteral("1_2006.pdf")};
+        if (confermata) {
+            attesi.append(QStringLiteral("2_2006.pdf"));
+            QCOMPARE(LeggiFile(archiviato), QByteArray("uccisa"));
+        }
         QCOMPARE(banco.fileArchivio(), attesi);
     }
 
@@ -1030,6 +1191,9 @@ int main(int argc, char **argv)
     if (argc == 5 && qstrcmp(argv[1], "--archivia") == 0)
         return ArchiviaDaFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                                 QString::fromLocal8Bit(argv[4]));
+    if (argc == 6 && qstrcmp(argv[1], "--copia") == 0)
+        return CopiaDaFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                             QString::fromLocal8Bit(argv[4]), qstrcmp(argv[5], "conferma") == 0);
     if (argc == 6 && qstrcmp(argv[1], "--colloca") == 0)
         return CollocaDaFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                                QString::fromLocal8Bit(argv[4]), strstr(argv[5], "conferma") != nullptr,

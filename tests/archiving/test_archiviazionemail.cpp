@@ -198,12 +198,24 @@ private slots:
     }
 
     // The second copy fails: no email row, no Posta row, counter and
-    // archive folder as before; a referenced archive file is never replaced.
+    // archive folder as before; an archive file, referenced by a row or
+    // not, is never replaced.
+    void copiaFallitaSulSecondo_data()
+    {
+        QTest::addColumn<bool>("riferito");
+        QTest::addColumn<qint64>("numero");
+        QTest::newRow("file di un documento archiviato") << true << ErroriArchiviazione::FileArchivioOccupato;
+        QTest::newRow("file che nessuna riga indica") << false << ErroriArchiviazione::FileSenzaRigaNellArchivio;
+    }
+
     void copiaFallitaSulSecondo()
     {
+        QFETCH(bool, riferito);
+        QFETCH(qint64, numero);
         BancoArchiviazione banco;
         banco.esegui(QStringLiteral("INSERT INTO Protocollo VALUES (4, 2006)"));
-        banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa) VALUES ('6_2006.pdf')"));
+        if (riferito)
+            banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa) VALUES ('6_2006.pdf')"));
         ScriviFile(banco.archivio() + QStringLiteral("/6_2006.pdf"), "originale");
         Scenario s;
         s.casella.aggiungi(MessaggioDiProva("a@example.com", "s", "x",
@@ -214,10 +226,11 @@ private slots:
             ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio());
             QFAIL("filed");
         } catch (const Errore &e) {
-            QCOMPARE(e.Numero(), ErroriArchiviazione::FileArchivioOccupato);
+            QCOMPARE(e.Numero(), numero);
+            QVERIFY2(e.Descrizione().contains(QStringLiteral("6_2006.pdf")), qPrintable(e.Descrizione()));
         }
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM email")), QStringLiteral("0"));
-        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), riferito ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(banco.contatore(), QStringLiteral("4/2006"));
         QCOMPARE(banco.fileArchivio(), QStringList{"6_2006.pdf"});
         QCOMPARE(LeggiFile(banco.archivio() + QStringLiteral("/6_2006.pdf")), QByteArray("originale"));

@@ -148,16 +148,23 @@ private slots:
     void fallimentoSulSecondo_data()
     {
         QTest::addColumn<bool>("sparito");
-        QTest::newRow("documento sparito") << true;
-        QTest::newRow("nome d'archivio occupato") << false;
+        QTest::addColumn<bool>("riferito");
+        QTest::addColumn<qint64>("numero");
+        QTest::newRow("documento sparito") << true << false << ErroriArchiviazione::FileNonTrovato;
+        QTest::newRow("nome d'archivio occupato") << false << true << ErroriArchiviazione::FileArchivioOccupato;
+        QTest::newRow("nome d'archivio occupato da un file senza riga")
+            << false << false << ErroriArchiviazione::FileSenzaRigaNellArchivio;
     }
     void fallimentoSulSecondo()
     {
         QFETCH(bool, sparito);
+        QFETCH(bool, riferito);
+        QFETCH(qint64, numero);
         BancoArchiviazione banco;
         banco.esegui(QStringLiteral("INSERT INTO Protocollo VALUES (7, 2006)"));
-        if (!sparito) {
+        if (riferito)
             banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa) VALUES ('9_2006.pdf')"));
+        if (!sparito) {
             scrivi(banco.archivio() + QStringLiteral("/9_2006.pdf"), "ORIGINALE");
         }
         QTemporaryDir scanner;
@@ -165,10 +172,10 @@ private slots:
         if (!sparito)
             scrivi(scanner.filePath(QStringLiteral("due.pdf")));
         Connessione c(banco.stringa());
-        const qint64 numero = numeroErrore(
-            c, dati(), {scanner.filePath(QStringLiteral("uno.pdf")), scanner.filePath(QStringLiteral("due.pdf"))},
-            banco.archivio());
-        QCOMPARE(numero, sparito ? ErroriArchiviazione::FileNonTrovato : ErroriArchiviazione::FileArchivioOccupato);
+        QCOMPARE(numeroErrore(c, dati(),
+                              {scanner.filePath(QStringLiteral("uno.pdf")), scanner.filePath(QStringLiteral("due.pdf"))},
+                              banco.archivio()),
+                 numero);
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM email")), QStringLiteral("0"));
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta WHERE tipo = 'LDV'")), QStringLiteral("0"));
         QCOMPARE(banco.contatore(), QStringLiteral("7/2006"));

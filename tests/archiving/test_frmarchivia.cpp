@@ -2,6 +2,7 @@
 #include "ComandoFinto.h"
 #include "Connessione.h"
 #include "DateDb.h"
+#include "FileDiProva.h"
 #include "Impostazioni.h"
 #include "ProvaFinestra.h"
 #include "RegistratoreMessaggi.h"
@@ -194,6 +195,29 @@ private slots:
         QCOMPARE(c<QLabel>("lblProtocollo")->text(), QString());
         QCOMPARE(m_banco->contatore(), QStringLiteral("7/2006"));
         QVERIFY(m_banco->fileArchivio().isEmpty());
+    }
+
+    // The archive name is taken by a file no filed document names (a
+    // database restored from an older backup, say): the user reads which
+    // file and what to check, and the file is left as it is.
+    void nomeDArchivioOccupatoDaUnFileSenzaRiga()
+    {
+        const QString occupato = m_banco->archivio() + QStringLiteral("/1_2006.pdf");
+        ScriviFile(occupato, "di prima");
+        const QString sorgente = m_banco->sorgente(QStringLiteral("offerta.pdf"));
+        scegliDocumento(sorgente);
+        compilaMinimo();
+        clic("cmdArchivia");
+        QCOMPARE(m_messaggi->testi(),
+                 QStringList{QStringLiteral("1011 - Il file \"1_2006.pdf\" esiste già nella cartella dei documenti e "
+                                            "nessun documento archiviato lo indica: il documento non è stato "
+                                            "archiviato. Controllare il contatore del protocollo o la cartella dei "
+                                            "documenti.")});
+        QCOMPARE(m_messaggi->ultimo().icona, Icona::Critica);
+        QCOMPARE(LeggiFile(occupato), QByteArray("di prima"));
+        QCOMPARE(m_banco->fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
+        QCOMPARE(m_banco->contatore(), QString());
+        QVERIFY(QFileInfo::exists(sorgente));
     }
 
     // Move mode once the settings are loaded again: a window opening does

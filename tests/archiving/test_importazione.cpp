@@ -147,6 +147,8 @@ private slots:
         QTest::newRow("nome di un protocollo passato") << "" << "7_2005.pdf" << QStringList{} << true;
         QTest::newRow("barra rovescia nel nome") << "" << "a\\b.pdf" << QStringList{problemi.arg("a\\b.pdf")} << false;
         QTest::newRow("fifo saltata") << "fifo" << "m.pdf" << QStringList{} << false;
+        // A file no row names stands under that name in the archive folder: it stays.
+        QTest::newRow("nome occupato nell'archivio") << "occupato" << "m.pdf" << QStringList{problemi.arg("m.pdf")} << false;
         for (const char *lavoro : {".copia-cartella-clienti", ".copia-cartella-1f.lock", ".archivia-0123456789abcdef.tmp",
                                    ".archiviazione-in-corso", ".copie-in-corso"})
             QTest::newRow(lavoro) << "" << lavoro << QStringList{problemi.arg(lavoro)} << false;
@@ -168,6 +170,8 @@ private slots:
                                         "VALUES ('m.pdf', '/altrove', '9/2005', '2005-04-03')"));
         else if (caso == QLatin1String("senzaProtocollo"))
             banco.esegui(QStringLiteral("INSERT INTO Posta (Stampa) VALUES ('m.pdf')"));
+        else if (caso == QLatin1String("occupato"))
+            ScriviFile(banco.archivio() + QStringLiteral("/m.pdf"), "dell'utente");
         const QString fuori = imp.cartella.filePath(QStringLiteral("sotto/fuori.pdf"));
         ScriviFile(fuori, "di un altro");
         if (caso == QLatin1String("collegamento"))
@@ -201,6 +205,8 @@ private slots:
         QCOMPARE(banco.contatore(), QStringLiteral("%1/2006").arg(esito.Archiviati));
         if (archiviato)
             QCOMPARE(LeggiFile(banco.archivio() + QLatin1Char('/') + nome), QByteArray("contenuto"));
+        else if (caso == QLatin1String("occupato"))
+            QCOMPARE(LeggiFile(banco.archivio() + QLatin1Char('/') + nome), QByteArray("dell'utente"));
         else
             QVERIFY(!QFileInfo::exists(banco.archivio() + QLatin1Char('/') + nome));
         QVERIFY(!banco.fileArchivio().join(QLatin1Char(' ')).contains(QLatin1String(".tmp")));
