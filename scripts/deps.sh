@@ -7,6 +7,7 @@ packages=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl-dev
     libsqlite3-dev libsane-dev sane-utils libgmime-3.0-dev
     xdg-utils xvfb xauth poppler-utils imagemagick fonts-dejavu-core
+    qpdf libjpeg-turbo-progs libjpeg62-turbo-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,6 @@
 #include "ErroriArchiviazione.h"
 #include "FileArchiviati.h"
 #include "FileProvvisorio.h"
-#include "PdfWriter.h"
 #include "Percorsi.h"
 #include "StatoCondiviso.h"
 
@@ -96,9 +95,9 @@ void LavoroAcquisizione::RegistraFile(const QString &percorso)
     m_fileDiLavoro.insert(percorso);
 }
 
-void LavoroAcquisizione::PaginaConvertita(int pagina, const QString &jpeg)
+void LavoroAcquisizione::PaginaConvertita(int pagina, const QString &jpeg, double risoluzione)
 {
-    m_pagine.insert(pagina, jpeg);
+    m_pagine.insert(pagina, {jpeg, risoluzione});
 }
 
 void LavoroAcquisizione::PaginaScartata(int pagina)

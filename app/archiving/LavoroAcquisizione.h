@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PdfWriter.h"
+
 #include <QLockFile>
 #include <QMap>
 #include <QSet>
@@ -38,8 +40,9 @@ public:
 
     // A file this opening is about to write (deleted at the end).
     void RegistraFile(const QString &percorso);
-    // Page n is converted (its JPEG).
-    void PaginaConvertita(int pagina, const QString &jpeg);
+    // Page n is converted: its JPEG, and the resolution it was scanned at
+    // (dots per inch, 0 when not known) for a JPEG that does not say it.
+    void PaginaConvertita(int pagina, const QString &jpeg, double risoluzione);
     // Page n failed: it is no longer converted and its bitmap goes, so the
     // next scan can take its number again.
     void PaginaScartata(int pagina);
@@ -57,5 +60,5 @@ private:
     QString m_cartella;
     std::unique_ptr<QLockFile> m_blocco;
     QSet<QString> m_fileDiLavoro;
-    QMap<int, QString> m_pagine;
+    QMap<int, PaginaPdf> m_pagine;
 };

@@ -239,6 +239,8 @@ bool frmAcquisizione::AcquisisciPagina()
         return false;
     }
     MostraPagina(bitmap);
+    // The page goes into the PDF at the size it was scanned.
+    m_risoluzionePagina = Scanner->GetCurrentResolution();
     Scanner.reset();
 
     const QString jpeg = m_lavoro->PercorsoJpeg(m_nome, NumeroPagina);
@@ -265,7 +267,7 @@ bool frmAcquisizione::AcquisisciPagina()
 void frmAcquisizione::Conv_ConversioneOk(QString &strNomeFile)
 {
     Conv.reset();
-    m_lavoro->PaginaConvertita(NumeroPagina, strNomeFile);
+    m_lavoro->PaginaConvertita(NumeroPagina, strNomeFile, m_risoluzionePagina);
     // From now on the pages belong to this name.
     txtImg->setReadOnly(true);
     m_paginaConvertita = true;

@@ -69,6 +69,8 @@ private:
     std::unique_ptr<LavoroAcquisizione> m_lavoro;
     // The document name, fixed when the first page is scanned.
     QString m_nome;
+    // The resolution of the page being converted, in dots per inch.
+    double m_risoluzionePagina = 0;
     bool m_paginaConvertita = false;
     bool m_altraPagina = false;
     bool m_aperta = false;

@@ -12,7 +12,8 @@ enum EsitoConversione : qint16 {
 
 // Converts one bitmap into a JPEG file of that quality (0 to 100). The JPEG
 // is written under a temporary name and put in place when complete, so a
-// failure leaves no file and never spoils one already there.
+// failure leaves no file and never spoils one already there. The JPEG gives
+// the bitmap's pixel density, or none when the bitmap gives none.
 qint16 BMPToJPG(const QString &sorgente, const QString &destinazione, int qualita);
 
 // A sentence for a result of BMPToJPG.

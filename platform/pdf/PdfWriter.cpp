@@ -1,64 +1,46 @@
 #include "PdfWriter.h"
 
 #include "Errore.h"
+#include "EsameJpeg.h"
 #include "FileProvvisorio.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <optional>
+#include <QSizeF>
 
 namespace
 {
 constexpr qint64 FileNonTrovato = 53;
 constexpr qint64 ErroreAccessoFile = 75;
-constexpr double PuntiPerCm = 72.0 / 2.54;
 
-// What the image dictionary needs from a JPEG's frame header.
-struct FormatoJpeg
-{
-    int larghezza = 0;
-    int altezza = 0;
-    const char *spazioColore = nullptr;
-};
+// Readers draw pages from 3 to 14400 units a side.
+constexpr double LatoMinimo = 3;
+constexpr double LatoMassimo = 14400;
 
-// Walks the markers up to the frame header. Only baseline, extended and
-// progressive frames of 8 bits: the kinds every PDF reader decodes.
-std::optional<FormatoJpeg> Formato(const QByteArray &jpeg)
+const char *SpazioColore(int componenti)
 {
-    const auto *d = reinterpret_cast<const uchar *>(jpeg.constData());
-    const qsizetype n = jpeg.size();
-    if (n < 4 || d[0] != 0xff || d[1] != 0xd8)
-        return std::nullopt;
-    for (qsizetype i = 2; i + 4 <= n;) {
-        if (d[i] != 0xff)
-            return std::nullopt;
-        const uchar marcatore = d[i + 1];
-        if (marcatore == 0xff) { // fill byte
-            ++i;
-            continue;
-        }
-        if (marcatore == 0xda || marcatore == 0xd9) // scan or end before any frame
-            return std::nullopt;
-        const qsizetype lunghezza = (d[i + 2] << 8) | d[i + 3];
-        if (lunghezza < 2 || i + 2 + lunghezza > n)
-            return std::nullopt;
-        if (marcatore >= 0xc0 && marcatore <= 0xcf && marcatore != 0xc4 && marcatore != 0xc8 && marcatore != 0xcc) {
-            const uchar *f = d + i + 4;
-            if (marcatore > 0xc2 || lunghezza < 8 || f[0] != 8)
-                return std::nullopt;
-            const FormatoJpeg formato{(f[3] << 8) | f[4], (f[1] << 8) | f[2],
-                                      f[5] == 1   ? "/DeviceGray"
-                                      : f[5] == 3 ? "/DeviceRGB"
-                                      : f[5] == 4 ? "/DeviceCMYK /Decode [1 0 1 0 1 0 1 0]" // stored inverted, as Adobe writes it
-                                                  : nullptr};
-            if (formato.larghezza == 0 || formato.altezza == 0 || !formato.spazioColore)
-                return std::nullopt;
-            return formato;
-        }
-        i += 2 + lunghezza;
+    switch (componenti) {
+    case 1: return "/DeviceGray";
+    case 3: return "/DeviceRGB";
+    default: return "/DeviceCMYK /Decode [1 0 1 0 1 0 1 0]"; // stored inverted, as Adobe writes it
     }
-    return std::nullopt;
+}
+
+// The page's size in points: the image at its resolution, made larger or
+// smaller as a whole when a side falls outside what readers draw.
+QSizeF DimensionePagina(const FormatoJpeg &formato, double risoluzioneScansione)
+{
+    const double risoluzione = risoluzioneScansione > 0 ? risoluzioneScansione : PdfWriter::RisoluzionePredefinita;
+    const double dpiX = formato.densitaX > 0 ? formato.densitaX : risoluzione;
+    const double dpiY = formato.densitaY > 0 ? formato.densitaY : risoluzione;
+    QSizeF pagina(formato.larghezza * 72.0 / dpiX, formato.altezza * 72.0 / dpiY);
+    const double maggiore = qMax(pagina.width(), pagina.height());
+    const double minore = qMin(pagina.width(), pagina.height());
+    if (maggiore > LatoMassimo)
+        pagina *= LatoMassimo / maggiore;
+    else if (minore < LatoMinimo)
+        pagina *= qMin(LatoMinimo / minore, LatoMassimo / maggiore);
+    return pagina;
 }
 
 // A text string as UTF-16BE with its byte-order mark: any character survives.
@@ -142,18 +124,29 @@ QByteArray Informazioni(const InformazioniPdf &info)
     return dizionario + " >>";
 }
 
-QByteArray LeggiPagina(const QString &jpeg)
+// The JPEG of a page, refused unless it can go into the PDF as it stands.
+QByteArray LeggiPagina(const QString &jpeg, FormatoJpeg &formato)
 {
     QFile file(jpeg);
     if (!file.open(QIODevice::ReadOnly))
         throw Errore(FileNonTrovato, QStringLiteral("Impossibile trovare la pagina %1.").arg(QDir::toNativeSeparators(jpeg)));
-    return file.readAll();
+    const QByteArray byte = file.readAll();
+    switch (EsaminaJpeg(byte, formato)) {
+    case EsitoJpeg::Valida: return byte;
+    case EsitoJpeg::NonSupportata:
+        throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile creare il file pdf: la pagina %1 è un'immagine jpg di "
+                                                       "un tipo che non si può inserire in un file pdf.")
+                                            .arg(QDir::toNativeSeparators(jpeg)));
+    case EsitoJpeg::NonValida: break;
+    }
+    throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile creare il file pdf: la pagina %1 non è un'immagine jpg valida.")
+                                        .arg(QDir::toNativeSeparators(jpeg)));
 }
 } // namespace
 
-// Objects: 1 catalogue, 2 page tree, 3 information, 4 the drawing every
-// page shares, then for page i (from 0) 5 + 2i the page and 6 + 2i its JPEG.
-void PdfWriter::Scrivi(const QString &percorso, const QStringList &pagine, const InformazioniPdf &informazioni)
+// Objects: 1 catalogue, 2 page tree, 3 information, then for page i (from 0)
+// 4 + 3i the page, 5 + 3i its drawing and 6 + 3i its JPEG.
+void PdfWriter::Scrivi(const QString &percorso, const QList<PaginaPdf> &pagine, const InformazioniPdf &informazioni)
 {
     if (pagine.isEmpty())
         throw Errore(FileNonTrovato, QStringLiteral("Nessuna pagina da unire nel file pdf."));
@@ -167,26 +160,25 @@ void PdfWriter::Scrivi(const QString &percorso, const QStringList &pagine, const
     pdf.oggetto(1, "<< /Type /Catalog /Pages 2 0 R >>");
     QByteArray figlie;
     for (int i = 0; i < pagine.size(); ++i)
-        figlie += QByteArray::number(5 + 2 * i) + " 0 R ";
+        figlie += QByteArray::number(4 + 3 * i) + " 0 R ";
     pdf.oggetto(2, "<< /Type /Pages /Kids [ " + figlie + "] /Count " + QByteArray::number(pagine.size()) + " >>");
     pdf.oggetto(3, Informazioni(informazioni));
 
-    const QByteArray larghezza = Numero(PdfWriter::LarghezzaPaginaCm * PuntiPerCm);
-    const QByteArray altezza = Numero(PdfWriter::AltezzaPaginaCm * PuntiPerCm);
-    // The image fills the page: PDF's unit square scaled to the page.
-    pdf.flusso(4, {}, "q " + larghezza + " 0 0 " + altezza + " 0 0 cm /Im1 Do Q");
     for (int i = 0; i < pagine.size(); ++i) {
-        const QByteArray jpeg = LeggiPagina(pagine.at(i));
-        const std::optional<FormatoJpeg> formato = Formato(jpeg);
-        if (!formato)
-            throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile creare il file pdf: la pagina %1 non è un'immagine jpg valida.")
-                                                .arg(QDir::toNativeSeparators(pagine.at(i))));
-        pdf.oggetto(5 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + larghezza + ' ' + altezza
-                                   + "] /Resources << /XObject << /Im1 " + QByteArray::number(6 + 2 * i)
-                                   + " 0 R >> >> /Contents 4 0 R >>");
-        pdf.flusso(6 + 2 * i,
-                   "/Type /XObject /Subtype /Image /Width " + QByteArray::number(formato->larghezza) + " /Height "
-                       + QByteArray::number(formato->altezza) + " /ColorSpace " + formato->spazioColore
+        FormatoJpeg formato;
+        const QByteArray jpeg = LeggiPagina(pagine.at(i).Jpeg, formato);
+        const QSizeF dimensione = DimensionePagina(formato, pagine.at(i).Risoluzione);
+        const QByteArray larghezza = Numero(dimensione.width());
+        const QByteArray altezza = Numero(dimensione.height());
+        const int oggetto = 4 + 3 * i;
+        pdf.oggetto(oggetto, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + larghezza + ' ' + altezza
+                                 + "] /Resources << /XObject << /Im1 " + QByteArray::number(oggetto + 2)
+                                 + " 0 R >> >> /Contents " + QByteArray::number(oggetto + 1) + " 0 R >>");
+        // The image fills the page: PDF's unit square scaled to the page.
+        pdf.flusso(oggetto + 1, {}, "q " + larghezza + " 0 0 " + altezza + " 0 0 cm /Im1 Do Q");
+        pdf.flusso(oggetto + 2,
+                   "/Type /XObject /Subtype /Image /Width " + QByteArray::number(formato.larghezza) + " /Height "
+                       + QByteArray::number(formato.altezza) + " /ColorSpace " + SpazioColore(formato.componenti)
                        + " /BitsPerComponent 8 /Filter /DCTDecode ",
                    jpeg);
     }

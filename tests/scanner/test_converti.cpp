@@ -3,6 +3,7 @@
 #include "cConverti.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPointer>
@@ -184,6 +185,45 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".*tmp")}, QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(conv.ConvertiBMPSource(), sorgente);
         QCOMPARE(conv.ConvertiBMPQuality(), 100);
+    }
+
+    // The JPEG's density is the bitmap's: the scan's resolution reaches the
+    // PDF page, and a bitmap without one gives a JPEG without one.
+    void densitaDellaBitmap_data()
+    {
+        QTest::addColumn<int>("dpi");         // the bitmap's; 0: none
+        QTest::addColumn<QByteArray>("jfif"); // units, X and Y density
+        QTest::newRow("300 dpi") << 300 << QByteArray("\x01\x01\x2c\x01\x2c", 5);
+        QTest::newRow("senza densità") << 0 << QByteArray("\x00\x00\x01\x00\x01", 5);
+    }
+
+    void densitaDellaBitmap()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QByteArray, jfif);
+        QImage pagina(40, 30, QImage::Format_Grayscale8);
+        pagina.fill(Qt::white);
+        pagina.setDotsPerMeterX(qRound(qMax(dpi, 1) / 0.0254));
+        pagina.setDotsPerMeterY(qRound(qMax(dpi, 1) / 0.0254));
+        const QString bmp = percorso(QStringLiteral("densita.bmp"));
+        QVERIFY(pagina.save(bmp, "BMP"));
+        if (dpi == 0) {
+            QFile file(bmp);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(38)); // the info header's pixels per metre
+            QCOMPARE(file.write(QByteArray(8, '\0')), 8);
+        }
+        cConverti conv;
+        conv.setConvertiBMPSource(bmp);
+        conv.setConvertiBMPDestination(percorso(QStringLiteral("densita.jpg")));
+        conv.setConvertiBMPQuality(50);
+        conv.Converti();
+        QFile jpeg(conv.ConvertiBMPDestination());
+        QVERIFY(jpeg.open(QIODevice::ReadOnly));
+        const QByteArray intestazione = jpeg.read(18);
+        QCOMPARE(intestazione.mid(6, 5), QByteArray("JFIF\0", 5));
+        QCOMPARE(intestazione.mid(13, 5).toHex(), jfif.toHex());
+        QFile::remove(bmp);
     }
 };
 
