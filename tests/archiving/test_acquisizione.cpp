@@ -234,6 +234,25 @@ private slots:
                                                QStringLiteral("prova_x.bmp")}));
     }
 
+    void pagineDelleDimensioniScansionate()
+    {
+        // The test picture is 80 x 100 mm at any resolution: the second page
+        // scanned at twice the first's.
+        m_scanner->risposta = [this](int volta) {
+            m_scanner->impostazioni.risoluzione = volta == 1 ? 127 : 254;
+            return true;
+        };
+        acquisisci(QStringLiteral("misure"), Pagine(2));
+        QPdfDocument documento;
+        QCOMPARE(documento.load(programma(QStringLiteral("misure.pdf"))), QPdfDocument::Error::None);
+        QCOMPARE(documento.pageCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QSizeF punti = documento.pagePointSize(i);
+            QVERIFY2(qAbs(punti.width() - 80 * 72 / 25.4) < 0.5 && qAbs(punti.height() - 100 * 72 / 25.4) < 0.5,
+                     qPrintable(QStringLiteral("pagina %1: %2 x %3").arg(i + 1).arg(punti.width()).arg(punti.height())));
+        }
+    }
+
     void navigatoreEdEsci()
     {
         // Nothing to show before the first page.

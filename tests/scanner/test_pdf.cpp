@@ -229,6 +229,7 @@ private slots:
         QFETCH(QString, rifiuto);
         const QString jpg = percorso(QStringLiteral("pagina.jpg"));
         const QString pdf = percorso(QStringLiteral("tabella.pdf"));
+        QFile::remove(pdf); // a row before may have failed with its file
         ScriviFile(jpg, jpeg);
         try {
             PdfWriter::Scrivi(pdf, {{jpg, risoluzione}}, {});
