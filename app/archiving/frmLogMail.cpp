@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -227,14 +226,33 @@ bool frmLogMail::Connetti()
         MostraMessaggio(QStringLiteral("Sessione già creata."), Icona::Nessuna);
         return false;
     }
-    QString posizione = LeggiIni(QStringLiteral("email"), QStringLiteral("Casella"));
-    if (posizione.isEmpty() || !QFileInfo::exists(posizione)) {
-        const QPointer<frmLogMail> io(this);
-        const QString scelta = SelezionaCasellaPosta(posizione);
-        // Cancelled (32001): nothing to say.
-        if (!io || scelta.isEmpty())
+    // The client may show its log-on dialog: for a mailbox not chosen yet,
+    // and again, at the saved place and with the reason, for one that no
+    // longer opens. Only the user cancelling it ends the log-on.
+    const QPointer<frmLogMail> io(this);
+    const QString salvata = LeggiIni(QStringLiteral("email"), QStringLiteral("Casella"));
+    QString posizione = salvata;
+    QString motivo;
+    for (;;) {
+        if (!posizione.isEmpty()) {
+            try {
+                mapMess.SignOn(posizione);
+                break;
+            } catch (const Errore &e) {
+                if (e.Numero() != ErroriCasella::AccessoFallito)
+                    return false;
+                motivo = QStringLiteral("La casella di posta non si può aprire. ") + e.Descrizione();
+            }
+        }
+        posizione = SelezionaCasellaPosta(posizione, motivo);
+        if (!io)
             return false;
-        posizione = scelta;
+        if (posizione.isEmpty()) {
+            MostraMessaggio(QStringLiteral("Accesso annullato"), Icona::Nessuna);
+            return false;
+        }
+    }
+    if (posizione != salvata) {
         QString errore;
         if (!ScriviIni(QStringLiteral("email"), QStringLiteral("Casella"), posizione, &errore)) {
             MostraMessaggio(QStringLiteral("Impossibile memorizzare la casella di posta nelle impostazioni: ") + errore,
@@ -242,13 +260,6 @@ bool frmLogMail::Connetti()
             if (!io)
                 return false;
         }
-    }
-    try {
-        mapMess.SignOn(posizione);
-    } catch (const Errore &e) {
-        if (e.Numero() == ErroriCasella::AccessoFallito)
-            MostraMessaggio(QStringLiteral("Accesso annullato") + QStringLiteral("\n\n") + e.Descrizione(), Icona::Nessuna);
-        return false;
     }
     SessID->setText(QStringLiteral("ID = ") + QString::number(mapMess.SessionID()));
     AbilitaComandi();

@@ -5,6 +5,12 @@
 #include <QList>
 #include <QString>
 
+// Why posizione is not a mailbox that can be opened, "" when it is one: a
+// Maildir is a folder with cur/, new/ and tmp/ (cur/ and new/ readable), an
+// mbox a regular file that is empty or begins with a "From " line. The log-on
+// dialog and SignOn go by this one rule.
+QString MotivoCasellaNonValida(const QString &posizione);
+
 // The inbox session and messages controls of the inbox window, over the
 // local mailbox of the user's mail client: a Maildir folder or an mbox file.
 // Strictly read-only: no message is moved, flagged or rewritten.
@@ -12,8 +18,8 @@ class CasellaPosta
 {
 public:
     // Opens the session on the mailbox at posizione. Throws Errore 32003
-    // ("Accesso annullato") when it is neither a readable Maildir nor a
-    // readable mbox file; the session stays closed.
+    // with MotivoCasellaNonValida's reason when it is not a mailbox; the
+    // session stays closed.
     void SignOn(const QString &posizione);
     void SignOff();
     // 0 while no session is open.

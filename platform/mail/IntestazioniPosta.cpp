@@ -305,13 +305,16 @@ QList<RiepilogoMessaggio> ElencaMbox(const QString &file)
     // what the mail client appends later is none of it.
     if (!elenco.isEmpty())
         elenco.last().Fine = g_mime_parser_tell(parser.get());
-    if (elenco.isEmpty() && QFileInfo(file).size() > 0) {
-        char inizio[5] = {};
-        const qint64 letti = ::pread(fd, inizio, sizeof inizio, 0);
-        if (letti != sizeof inizio || std::memcmp(inizio, "From ", 5) != 0)
-            throw NonLeggibile(file, QStringLiteral("il file non è una casella di posta mbox."));
-    }
+    if (elenco.isEmpty() && !InizioMbox(fd))
+        throw NonLeggibile(file, QStringLiteral("il file non è una casella di posta mbox."));
     return elenco;
+}
+
+bool InizioMbox(int fd)
+{
+    char inizio[5] = {};
+    const qint64 letti = ::pread(fd, inizio, sizeof inizio, 0);
+    return letti == 0 || (letti == sizeof inizio && std::memcmp(inizio, "From ", 5) == 0);
 }
 
 OggettoGMime<GMimeMessage> ApriMessaggio(const RiepilogoMessaggio &riepilogo)

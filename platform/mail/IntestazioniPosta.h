@@ -14,6 +14,9 @@ QList<RiepilogoMessaggio> ElencaMaildir(const QString &cartella);
 // An mbox file: unread unless Status holds R or X-Mozilla-Status has its
 // read bit; received = the date of the "From " line.
 QList<RiepilogoMessaggio> ElencaMbox(const QString &file);
+// True when the open file fd is empty or begins with a "From " line, the
+// only files taken for an mbox.
+bool InizioMbox(int fd);
 
 // The whole message the summary points at, parsed on a stream that stays
 // on the file, so no part is read into memory until it is written out;

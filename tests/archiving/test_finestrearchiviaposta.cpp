@@ -14,6 +14,7 @@
 #include "frmLogMail.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -28,6 +29,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
@@ -73,7 +75,7 @@ private slots:
         casella.aggiungi(MessaggioDiProva("Luca <l@example.com>", "Letto", "gia visto"), true, 1141300000);
         const QByteArray prima = casella.impronta();
         int richieste = 0;
-        ImpostaSelettoreCasella([&](const QString &) {
+        ImpostaSelettoreCasella([&](const QString &, const QString &) {
             ++richieste;
             return casella.posizione();
         });
@@ -133,7 +135,7 @@ private slots:
     {
         CasellaDiProva casella(CasellaDiProva::Tipo::Maildir);
         casella.aggiungi(MessaggioDiProva("Anna <a@example.com>", "Ordine", "testo"), false, 1141200000);
-        ImpostaSelettoreCasella([&](const QString &) { return casella.posizione(); });
+        ImpostaSelettoreCasella([&](const QString &, const QString &) { return casella.posizione(); });
         QMdiArea area;
         area.resize(1100, 700);
         area.show();
@@ -205,25 +207,105 @@ private slots:
         QVERIFY(m_banco->fileArchivio().isEmpty());
     }
 
-    void postaIlleggibileEAnnullata()
+    // A saved place that is not a mailbox (a folder above the Maildir) brings
+    // the log-on dialog back, at that place and with the reason. Cancelled,
+    // it ends in "Accesso annullato" and the setting stays; the mailbox
+    // chosen there is saved and logged on to, and asked no more.
+    void casellaSalvataNonValida()
     {
-        QTemporaryDir dir;
-        QVERIFY(ScriviIni(QStringLiteral("email"), QStringLiteral("Casella"), dir.path()));
+        QTemporaryDir sopra;
+        CasellaDiProva casella(CasellaDiProva::Tipo::Maildir);
+        casella.aggiungi(MessaggioDiProva("Anna <a@example.com>", "Ordine", "testo"), false, 1141200000);
+        QVERIFY(ScriviIni(QStringLiteral("email"), QStringLiteral("Casella"), sopra.path()));
+        QStringList richieste;
+        QString risposta;
+        ImpostaSelettoreCasella([&](const QString &attuale, const QString &motivo) {
+            richieste << attuale << motivo;
+            return risposta;
+        });
         QPointer<frmLogMail> f = RegistroFinestre::Apri<frmLogMail>(QStringLiteral("frmLogMail"));
-        figlio<QAction>(f, "LogOn")->trigger();
-        QCOMPARE(m_messaggi->messaggi().size(), 1);
-        QVERIFY(m_messaggi->ultimo().testo.startsWith(QLatin1String("Accesso annullato\n")));
+        auto *LogOn = figlio<QAction>(f, "LogOn");
+        LogOn->trigger();
+        const QStringList attese{sopra.path(),
+                                 QStringLiteral("La casella di posta non si può aprire. La cartella \"%1\" non è una "
+                                                "casella Maildir: mancano le sottocartelle cur, new e tmp.")
+                                     .arg(sopra.path())};
+        QCOMPARE(richieste, attese);
+        QCOMPARE(m_messaggi->testi(), QStringList{"Accesso annullato"});
         QCOMPARE(m_messaggi->ultimo().icona, Icona::Nessuna);
-        QVERIFY(figlio<QAction>(f, "LogOn")->isEnabled());
+        QVERIFY(LogOn->isEnabled());
+        QCOMPARE(LeggiIni(QStringLiteral("email"), QStringLiteral("Casella")), sopra.path());
 
-        // The window closed under the log-on dialog: nothing runs on it afterwards.
+        richieste.clear();
+        m_messaggi->svuota();
+        risposta = casella.posizione();
+        LogOn->trigger();
+        QCOMPARE(richieste, attese);
+        QVERIFY(m_messaggi->messaggi().isEmpty());
+        QVERIFY(figlio<QLabel>(f, "SessID")->text().startsWith(QLatin1String("ID = ")));
+        QCOMPARE(figlio<QTableWidget>(f, "grdMess")->rowCount(), 1);
+        QCOMPARE(LeggiIni(QStringLiteral("email"), QStringLiteral("Casella")), casella.posizione());
+
+        richieste.clear();
+        figlio<QAction>(f, "logOff")->trigger();
+        LogOn->trigger();
+        QVERIFY(richieste.isEmpty());
+        QCOMPARE(figlio<QTableWidget>(f, "grdMess")->rowCount(), 1);
+    }
+
+    // The window closed while the real log-on dialog is open, then a mailbox
+    // chosen there: nothing runs on the window afterwards.
+    void finestraChiusaSottoIlDialogo()
+    {
+        QTemporaryDir sopra;
+        CasellaDiProva casella(CasellaDiProva::Tipo::Maildir);
+        QVERIFY(ScriviIni(QStringLiteral("email"), QStringLiteral("Casella"), sopra.path()));
+        QPointer<frmLogMail> f = RegistroFinestre::Apri<frmLogMail>(QStringLiteral("frmLogMail"));
+        QPointer<DialogoCasellaPosta> dialogo;
+        QString luogo;
+        QString motivo;
+        QTimer passo;
+        passo.setInterval(10);
+        connect(&passo, &QTimer::timeout, this, [&] {
+            if (!dialogo) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *d = qobject_cast<DialogoCasellaPosta *>(w); d && d->isVisible())
+                        dialogo = d;
+                if (!dialogo)
+                    return;
+                luogo = dialogo->findChild<QLineEdit *>(QStringLiteral("txtCasella"))->text();
+                motivo = dialogo->findChild<QLabel *>(QStringLiteral("lblMotivo"))->text();
+                f->close();
+                return;
+            }
+            if (f)
+                return;
+            passo.stop();
+            dialogo->findChild<QLineEdit *>(QStringLiteral("txtCasella"))->setText(casella.posizione());
+            dialogo->accept();
+        });
+        passo.start();
+        figlio<QAction>(f, "LogOn")->trigger();
+        QVERIFY(!f);
+        QVERIFY(!passo.isActive());
+        QCOMPARE(luogo, sopra.path());
+        QCOMPARE(motivo, QStringLiteral("La casella di posta non si può aprire. La cartella \"%1\" non è una casella "
+                                        "Maildir: mancano le sottocartelle cur, new e tmp.")
+                             .arg(sopra.path()));
+        QVERIFY(m_messaggi->messaggi().isEmpty());
+
+        // Likewise the first time, with nothing saved yet.
         QVERIFY(ScriviIni(QStringLiteral("email"), QStringLiteral("Casella"), QString()));
-        ImpostaSelettoreCasella([&](const QString &) {
+        f = RegistroFinestre::Apri<frmLogMail>(QStringLiteral("frmLogMail"));
+        ImpostaSelettoreCasella([&](const QString &attuale, const QString &motivoDato) {
+            if (!attuale.isEmpty() || !motivoDato.isEmpty())
+                return QString();
             delete f.data();
-            return dir.path();
+            return casella.posizione();
         });
         figlio<QAction>(f, "LogOn")->trigger();
         QVERIFY(!f);
+        QVERIFY(m_messaggi->messaggi().isEmpty());
     }
 
     void trasporti()

@@ -126,8 +126,8 @@ private slots:
             ScriviFile(posizione, "From a@example.com Wed Mar  1 09:00:00 2006\n" + messaggio + "\n");
         } else {
             posizione = dir.path();
-            QDir(posizione).mkpath(QStringLiteral("cur"));
-            QDir(posizione).mkpath(QStringLiteral("new"));
+            for (const char *sotto : {"cur", "new", "tmp"})
+                QDir(posizione).mkpath(QLatin1String(sotto));
             ScriviFile(dir.filePath(nome), messaggio);
         }
         CasellaPosta posta;
@@ -171,8 +171,8 @@ private slots:
     void dataDaIntestazione()
     {
         QTemporaryDir dir;
-        QDir(dir.path()).mkpath(QStringLiteral("cur"));
-        QDir(dir.path()).mkpath(QStringLiteral("new"));
+        for (const char *sotto : {"cur", "new", "tmp"})
+            QDir(dir.path()).mkpath(QLatin1String(sotto));
         ScriviFile(dir.filePath(QStringLiteral("new/senza-tempo")), MessaggioDiProva("a@example.com", "datato", "x"));
         ScriviFile(dir.filePath(QStringLiteral("new/anche-senza")),
                    "From: b@example.com\nSubject: senza data\nDate: quando capita\n\nx\n");
@@ -420,27 +420,48 @@ private slots:
         QCOMPARE(casella.impronta(), prima);
     }
 
-    void posizioniNonLeggibili_data()
+    // What the log-on takes for a mailbox, and the reason it gives for the
+    // rest, before anything is fetched.
+    void posizioniCasella_data()
     {
         QTest::addColumn<QString>("quale");
-        QTest::newRow("vuota") << "";
-        QTest::newRow("assente") << "assente";
-        QTest::newRow("cartella qualsiasi") << "cartella";
-        QTest::newRow("file non mbox") << "testo";
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("maildir") << "posta/Maildir" << "";
+        QTest::newRow("mbox") << "mbox" << "";
+        QTest::newRow("mbox vuoto") << "vuoto" << "";
+        QTest::newRow("vuota") << "" << "Nessuna casella di posta indicata.";
+        QTest::newRow("assente") << "assente" << "\"%1/assente\" non esiste.";
+        QTest::newRow("sopra la maildir")
+            << "posta" << "La cartella \"%1/posta\" non è una casella Maildir: mancano le sottocartelle cur, new e tmp.";
+        QTest::newRow("maildir senza tmp")
+            << "senzaTmp" << "La cartella \"%1/senzaTmp\" non è una casella Maildir: manca la sottocartella tmp.";
+        QTest::newRow("file non mbox")
+            << "testo" << "Il file \"%1/testo\" non è una casella mbox: non comincia con una riga \"From \".";
+        QTest::newRow("file corto") << "corto" << "Il file \"%1/corto\" non è una casella mbox: non comincia con una riga \"From \".";
     }
-    void posizioniNonLeggibili()
+    void posizioniCasella()
     {
         QFETCH(QString, quale);
+        QFETCH(QString, motivo);
         QTemporaryDir dir;
-        QDir(dir.path()).mkdir(QStringLiteral("cartella"));
+        for (const char *sotto : {"posta/Maildir/cur", "posta/Maildir/new", "posta/Maildir/tmp", "senzaTmp/cur", "senzaTmp/new"})
+            QVERIFY(QDir(dir.path()).mkpath(QLatin1String(sotto)));
+        ScriviFile(dir.filePath(QStringLiteral("mbox")), "From a@example.com Wed Mar  1 09:00:00 2006\n\n");
+        ScriviFile(dir.filePath(QStringLiteral("vuoto")), "");
         ScriviFile(dir.filePath(QStringLiteral("testo")), "non sono posta\n");
+        ScriviFile(dir.filePath(QStringLiteral("corto")), "From");
+        const QString posizione = quale.isEmpty() ? QString() : dir.filePath(quale);
+        const QString atteso = motivo.contains(QLatin1String("%1")) ? motivo.arg(dir.path()) : motivo;
+        QCOMPARE(MotivoCasellaNonValida(posizione), atteso);
         CasellaPosta posta;
         try {
-            posta.SignOn(quale.isEmpty() ? QString() : dir.filePath(quale));
-            posta.Fetch();
-            QFAIL("accepted");
+            posta.SignOn(posizione);
+            QVERIFY2(atteso.isEmpty(), "accepted");
+            QVERIFY(posta.SessionID() != 0);
         } catch (const Errore &e) {
             QCOMPARE(e.Numero(), ErroriCasella::AccessoFallito);
+            QCOMPARE(e.Descrizione(), atteso);
+            QCOMPARE(posta.SessionID(), 0);
         }
     }
 
