@@ -84,7 +84,8 @@ private slots:
         DialogoCasellaPosta dialogo(QString{});
         dialogo.show();
         auto *txtCasella = dialogo.findChild<QLineEdit *>(QStringLiteral("txtCasella"));
-        QPushButton *ok = dialogo.findChild<QDialogButtonBox *>(QStringLiteral("pulsanti"))->button(QDialogButtonBox::Ok);
+        QPushButton *ok =
+            dialogo.findChild<QDialogButtonBox *>(QStringLiteral("pulsanti"))->button(QDialogButtonBox::Ok);
         txtCasella->setText(scelta.isEmpty() ? QString() : dir.filePath(scelta));
         QTest::mouseClick(ok, Qt::LeftButton);
         QCOMPARE(messaggi.messaggi().size(), 1);

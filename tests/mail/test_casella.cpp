@@ -437,14 +437,16 @@ private slots:
             << "senzaTmp" << "La cartella \"%1/senzaTmp\" non è una casella Maildir: manca la sottocartella tmp.";
         QTest::newRow("file non mbox")
             << "testo" << "Il file \"%1/testo\" non è una casella mbox: non comincia con una riga \"From \".";
-        QTest::newRow("file corto") << "corto" << "Il file \"%1/corto\" non è una casella mbox: non comincia con una riga \"From \".";
+        QTest::newRow("file corto")
+            << "corto" << "Il file \"%1/corto\" non è una casella mbox: non comincia con una riga \"From \".";
     }
     void posizioniCasella()
     {
         QFETCH(QString, quale);
         QFETCH(QString, motivo);
         QTemporaryDir dir;
-        for (const char *sotto : {"posta/Maildir/cur", "posta/Maildir/new", "posta/Maildir/tmp", "senzaTmp/cur", "senzaTmp/new"})
+        for (const char *sotto :
+             {"posta/Maildir/cur", "posta/Maildir/new", "posta/Maildir/tmp", "senzaTmp/cur", "senzaTmp/new"})
             QVERIFY(QDir(dir.path()).mkpath(QLatin1String(sotto)));
         ScriviFile(dir.filePath(QStringLiteral("mbox")), "From a@example.com Wed Mar  1 09:00:00 2006\n\n");
         ScriviFile(dir.filePath(QStringLiteral("vuoto")), "");
