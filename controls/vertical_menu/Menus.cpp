@@ -145,9 +145,11 @@ void Menus::dipingiTasti()
     p.setFont(Menu->carattere());
     p.setPen(Menu->colori().color(QPalette::Active, QPalette::ButtonText));
     const QFontMetrics metrica(Menu->carattere());
+    // Centred on the face in both stacks: a slide carries a button from one
+    // stack to the other with its caption where it is.
+    const qint32 centro = (w - 1) / 2;
     for (qint32 k = 1; k <= n; ++k) {
         const QString testo = Item(k)->Caption;
-        const qint32 centro = k <= m ? (w - 1) / 2 : w / 2;
         p.drawText(centro - metrica.horizontalAdvance(testo) / 2, altoDi(k) + 2 + metrica.ascent(), testo);
     }
 }
@@ -166,7 +168,7 @@ void Menus::dipingiVociEdisponi()
 
 void Menus::riempi(int y, int righe)
 {
-    Menu->riempiRighe(y, righe, Menu->larghezza() - 1, *Cache, ButtonHeight + 3);
+    Menu->riempiRighe(y, righe, Menu->larghezza(), *Cache, ButtonHeight + 3);
 }
 
 void Menus::mostraFascia(int da, int a)
@@ -177,12 +179,14 @@ void Menus::mostraFascia(int da, int a)
 // The caption buttons of the groups after the last shown one travel up, one
 // pixel a step, from the bottom stack to the top stack. Every step of a slide
 // or scroll shows the rows it uncovered; the screen moved the rest itself.
+// Strips move and fill over the whole width: a caption wider than the menu
+// reaches its last column, and a column left in place would keep it there.
 void Menus::scivolaSu(qint32 ultimo)
 {
     const qint32 t = ultimo * ButtonHeight;
     const qint32 c = lineaTaglio(ultimo);
     const qint32 b = lineaTaglio(m_corrente);
-    const qint32 w = Menu->larghezza() - 1;
+    const qint32 w = Menu->larghezza();
     for (qint32 passo = 1; passo <= c - t; ++passo) {
         Menu->spostaRighe(t + 1, t, b - passo - t, w);
         riempi(b - passo, 1);
@@ -197,7 +201,7 @@ void Menus::scivolaGiu(qint32 ultimo)
 {
     const qint32 t = m_corrente * ButtonHeight;
     const qint32 b = lineaTaglio(ultimo);
-    const qint32 w = Menu->larghezza() - 1;
+    const qint32 w = Menu->larghezza();
     for (qint32 passo = 1; passo <= b - ultimo * ButtonHeight; ++passo) {
         Menu->spostaRighe(t + passo - 1, t + passo, b - t - passo, w);
         riempi(t + passo - 1, 1);
@@ -215,7 +219,7 @@ void Menus::scorriVociSu()
     g->HideButton(1, 0);
     const qint32 y0 = m_corrente * ButtonHeight;
     const qint32 c = lineaTaglio(m_corrente);
-    const qint32 w = Menu->larghezza() - 1;
+    const qint32 w = Menu->larghezza();
     for (int passo = 0; passo < 32; ++passo) {
         Menu->spostaRighe(y0, y0 + 2, c - y0 - 2, w);
         riempi(y0, qMin(2, c - y0));
@@ -235,7 +239,7 @@ void Menus::scorriVociGiu()
     g->HideButton(-1, 0);
     const qint32 y0 = m_corrente * ButtonHeight;
     const qint32 c = lineaTaglio(m_corrente);
-    const qint32 w = Menu->larghezza() - 1;
+    const qint32 w = Menu->larghezza();
     for (int passo = 0; passo < 32; ++passo) {
         Menu->spostaRighe(y0 + 2, y0, c - y0 - 2, w);
         const int da = qMax(y0, c - 2);

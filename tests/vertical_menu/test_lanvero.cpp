@@ -5,8 +5,10 @@
 #include "VerticalMenu.h"
 
 #include <QBackingStore>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QScreen>
 
 #include <algorithm>
 #include <functional>
@@ -50,6 +52,7 @@ private slots:
     void frecce();
     void animazioniComeDipintoDaCapo();
     void passiSulloSchermo();
+    void schermoComeDipintoDaCapo();
     void mouse_data();
     void mouse();
     void gestoreCheDistruggeIlControllo();
@@ -99,7 +102,7 @@ void TestLanvero::strisce()
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 3; ++x)
             QCOMPARE(qRed(s.immagine().pixel(x, y)), atteso.at(y));
-        // The last column is never moved.
+        // Columns past the count are never moved.
         QCOMPARE(qRed(s.immagine().pixel(3, y)), y);
     }
 }
@@ -275,7 +278,7 @@ protected:
         const auto uguali = [&](int y, int da, int a) {
             return da >= a || memcmp(schermo->constScanLine(y) + da * 4, superficie.constScanLine(y) + da * 4, size_t(a - da) * 4) == 0;
         };
-        const int w = superficie.width() - 1; // the last column is never moved
+        const int w = superficie.width();
         for (int y = 0; uguale && y < superficie.height(); ++y) {
             uguale = y < zona.top() || y > zona.bottom() ? uguali(y, 0, w)
                                                          : uguali(y, 0, qMin(zona.left(), w)) && uguali(y, zona.right() + 1, w);
@@ -328,6 +331,86 @@ void TestLanvero::passiSulloSchermo()
             QVERIFY2(osserva.zone.at(i).height() <= caso.righe, caso.nome);
         }
     }
+}
+
+namespace
+{
+// Where two pictures first differ, or nothing when they are the same.
+QString primaDifferenza(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("size %1 x %2 against %3 x %4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("pixel %1,%2: %3 against %4").arg(x).arg(y)
+                    .arg(a.pixel(x, y), 8, 16, QLatin1Char('0')).arg(b.pixel(x, y), 8, 16, QLatin1Char('0'));
+    return {};
+}
+} // namespace
+
+// After every change of group and every scroll the screen shows exactly what
+// a repaint of the whole control from a cleared surface shows, also where a
+// caption wider than the menu reaches its last column.
+void TestLanvero::schermoComeDipintoDaCapo()
+{
+    BancoMenu b(120, 560, {3, 10, 1, 2, 1});
+    VerticalMenu &v = b.menu();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    // A caption wider than the menu that reaches its last column (full
+    // blocks, but for the gaps between them).
+    const QFontMetrics metrica(v.font());
+    QString larga;
+    while (metrica.horizontalAdvance(larga) < v.width())
+        larga += QChar(0x2588);
+    v.setMenuCurrent(4);
+    v.setMenuItemCaption(larga);
+    const auto nellUltimaColonna = [&] {
+        const QImage dipinto = b.dipintoDaCapo();
+        const int y = v.gruppi().Item(4)->MenuItemItem(1)->CaptionY + metrica.ascent() - 1;
+        return dipinto.pixel(v.width() - 1, y) == qRgb(255, 255, 255);
+    };
+    for (int prove = 0; prove < 4 && !nellUltimaColonna(); ++prove) {
+        larga += QChar(0x2588);
+        v.setMenuItemCaption(larga);
+    }
+    QVERIFY(nellUltimaColonna());
+    for (int m : {1, 2, 4}) {
+        v.setMenuCurrent(m);
+        for (int i = 1; i <= v.MenuItemsMax(); ++i) {
+            v.setMenuItemCurrent(i);
+            v.setMenuItemCaption(larga);
+        }
+    }
+
+    struct Caso
+    {
+        const char *nome;
+        std::function<QPoint()> dove;
+    };
+    const QList<Caso> casi{
+        {"4 to 1", [&] { return b.tasto(1); }},
+        {"1 to 4", [&] { return b.tasto(4); }},
+        {"4 to 1 again", [&] { return b.tasto(1); }},
+        {"1 to 2", [&] { return b.tasto(2); }},
+        {"scroll down in 2", [&] { return b.frecciaGiu(); }},
+        {"second scroll down in 2", [&] { return b.frecciaGiu(); }},
+        {"scroll up in 2", [&] { return b.frecciaSu(); }},
+        {"2 to 5", [&] { return b.tasto(5); }},
+        {"5 to 2", [&] { return b.tasto(2); }},
+        {"2 to 4", [&] { return b.tasto(4); }},
+        {"4 to 2", [&] { return b.tasto(2); }},
+        {"same group again", [&] { return b.tasto(2); }},
+    };
+    for (const Caso &caso : casi) {
+        b.clicca(caso.dove());
+        // The pointer leaves the items: no hover frame.
+        b.muovi(QPoint(0, 0));
+        const QImage schermo = v.screen()->grabWindow(v.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QString differenza = primaDifferenza(schermo, b.dipintoDaCapo());
+        QVERIFY2(differenza.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(caso.nome), differenza)));
+    }
+    QVERIFY(b.clic().isEmpty());
 }
 
 void TestLanvero::mouse_data()
@@ -508,7 +591,8 @@ void TestLanvero::iconeDopoRidimensionamento()
     v.setMenuItemIcon(rossa);
     const QImage iconePrima = v.picCache().copy(0, 68, 32, 5 * 32);
     v.resize(160, 420);
-    QTest::qWait(0);
+    // A window manager answers the resize when it likes.
+    QTRY_COMPARE(v.size(), QSize(160, 420));
     v.Refresh();
     QCOMPARE(v.picCache().height(), 68 + 5 * 32);
     QCOMPARE(v.picCache().copy(0, 68, 32, 5 * 32), iconePrima);
@@ -583,7 +667,7 @@ void TestLanvero::cornicePassaggio()
     b.muovi(b.voce(1));
     QVERIFY(incorniciata());
     for (const auto &cambia : QList<std::function<void()>>{
-             [&] { v.resize(120, 401); QTest::qWait(0); v.Refresh(); },
+             [&] { v.resize(120, 401); QVERIFY(QTest::qWaitFor([&] { return v.height() == 401; })); v.Refresh(); },
              [&] { v.setMenuCurrent(2); v.setMenuCurrent(1); },
              [&] { v.setMenuItemCaption(QStringLiteral("Nuova")); }}) {
         cambia();
