@@ -217,7 +217,7 @@ public:
             const InSospeso &f = m_inSospeso.first();
             const QString motivo = sincronizza(f.provvisorio, O_RDONLY);
             if (!motivo.isEmpty())
-                rifiuta(f.sorgente, copiaFallita(f.sorgente, motivo));
+                rifiuta(f.sorgente, nonNominata(f, motivo));
         } else {
             // One sync of each file system: after it an fsync per file would
             // still flush the disk's cache once for every file. It reports
@@ -233,7 +233,7 @@ public:
             const InSospeso f = m_inSospeso.takeFirst();
             if (std::rename(QFile::encodeName(f.provvisorio).constData(), QFile::encodeName(f.arrivo).constData()) != 0) {
                 m_inSospeso.prepend(f);
-                rifiuta(f.sorgente, copiaFallita(f.sorgente, MotivoDiSistema()));
+                rifiuta(f.sorgente, nonNominata(f, MotivoDiSistema()));
             }
             m_cartelle.insert(QFileInfo(f.arrivo).path());
         }
@@ -265,6 +265,18 @@ private:
         int cartella;
         QString nome;
     };
+
+    // A temporary gone before its naming was taken away by someone else (a
+    // sweep that took it for abandoned): the source is not to blame.
+    static Errore nonNominata(const InSospeso &f, const QString &motivo)
+    {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(f.provvisorio).constData(), &st) != 0 && errno == ENOENT)
+            return Errore(1000, QStringLiteral("Impossibile copiare il file %1: la sua copia provvisoria %2 è stata "
+                                               "rimossa da un altro programma prima di essere completata.")
+                                    .arg(f.sorgente, f.provvisorio));
+        return copiaFallita(f.sorgente, motivo);
+    }
 
     static const QString &prefissoProvvisori()
     {

@@ -2,6 +2,7 @@
 
 #include "MotivoDiSistema.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +30,25 @@ QString host()
     QString nome = QSysInfo::machineHostName();
     nome.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
     return nome.isEmpty() ? QStringLiteral("_") : nome;
+}
+
+// Process ids mean something only inside one pid namespace of one running
+// kernel: two containers, or two machines, may share a host name and give
+// the same ids. The boot's random id and the namespace tell them apart. When
+// either cannot be read, a fresh random value: this process then never takes
+// a temporary for one of its own station's.
+QString stazione()
+{
+    static const QString valore = [] {
+        QFile avvio(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        const QByteArray idAvvio = avvio.open(QIODevice::ReadOnly) ? avvio.readAll().trimmed() : QByteArray();
+        const QByteArray spazio = QFile::symLinkTarget(QStringLiteral("/proc/self/ns/pid")).toUtf8();
+        QByteArray chiave = idAvvio + '|' + spazio;
+        if (idAvvio.isEmpty() || spazio.isEmpty())
+            chiave = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        return QString::fromLatin1(QCryptographicHash::hash(chiave, QCryptographicHash::Sha256).toHex().left(12));
+    }();
+    return valore;
 }
 
 bool processoAttivo(qint64 pid)
@@ -120,7 +140,12 @@ void FileProvvisorio::EliminaAvanzi(const QString &cartella)
 
 QString FileProvvisorio::PrefissoDiProcesso(const QString &prefisso)
 {
-    return prefisso + host() + QLatin1Char('-') + QString::number(::getpid()) + QLatin1Char('-');
+    return prefisso + Stazione() + QLatin1Char('-') + QString::number(::getpid()) + QLatin1Char('-');
+}
+
+QString FileProvvisorio::Stazione()
+{
+    return host() + QLatin1Char('-') + stazione();
 }
 
 void FileProvvisorio::EliminaAvanziAbbandonati(const QString &cartella, const QString &prefisso)
@@ -128,7 +153,7 @@ void FileProvvisorio::EliminaAvanziAbbandonati(const QString &cartella, const QS
     const QRegularExpression nome(QLatin1Char('^') + QRegularExpression::escape(prefisso)
                                   + QStringLiteral("(.+)-([0-9]{1,10})-[0-9a-f]{16}") + QRegularExpression::escape(Suffisso)
                                   + QLatin1Char('$'));
-    const QString questo = host();
+    const QString questa = Stazione();
     const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-EtaDiAbbandono);
     const QDir dir(cartella);
     const QFileInfoList trovati =
@@ -137,7 +162,7 @@ void FileProvvisorio::EliminaAvanziAbbandonati(const QString &cartella, const QS
         const QRegularExpressionMatch m = nome.match(f.fileName());
         if (!m.hasMatch())
             continue;
-        const bool mioMorto = m.captured(1) == questo && !processoAttivo(m.captured(2).toLongLong());
+        const bool mioMorto = m.captured(1) == questa && !processoAttivo(m.captured(2).toLongLong());
         if (mioMorto || f.lastModified().toUTC() < limite)
             QFile::remove(f.absoluteFilePath());
     }

@@ -33,11 +33,13 @@ public:
     static void EliminaAvanzi(const QString &cartella);
 
     // For folders that other stations write in too: prefisso followed by this
-    // host's name and this process's id, so a sweep can tell whose a
-    // temporary is.
+    // station and this process's id, so a sweep can tell whose a temporary is.
     static QString PrefissoDiProcesso(const QString &prefisso);
+    // This station: the host's name and what tells apart the machines and
+    // containers that share it (their process ids are not comparable).
+    static QString Stazione();
     // Removes the temporaries named from PrefissoDiProcesso(prefisso) that are
-    // provably abandoned: this host's, of a process that no longer runs, or
+    // provably abandoned: this station's, of a process that no longer runs, or
     // anyone's untouched for a day. A copy at work elsewhere keeps its file.
     static void EliminaAvanziAbbandonati(const QString &cartella, const QString &prefisso);
 

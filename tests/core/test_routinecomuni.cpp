@@ -1,5 +1,6 @@
 #include "Connessione.h"
 #include "DateDb.h"
+#include "Errore.h"
 #include "FileDiProva.h"
 #include "LimiteDimensioneFile.h"
 #include "Orologio.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -268,6 +270,45 @@ private slots:
         QVERIFY(!CopiaCartella(sorgente, Stato().CartellaDocumenti + QStringLiteral("/sorgente")));
         QCOMPARE(r.testi(), QStringList{QStringLiteral("La cartella dei documenti si trova dentro la cartella da salvare.")});
         QVERIFY(!QFileInfo::exists(sorgente + QStringLiteral("/sotto/PDF/sorgente")));
+    }
+
+    // A temporary taken away before its naming (another station's sweep)
+    // is told as such, not as a fault of the source; the old file stays.
+    void copiaProvvisoriaRimossaDaAltri_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::newRow("un file") << 1;
+        QTest::newRow("un gruppo") << 2;
+    }
+
+    void copiaProvvisoriaRimossaDaAltri()
+    {
+        QFETCH(int, file);
+        QTemporaryDir dir;
+        const QString arrivo = dir.filePath(QStringLiteral("arrivo"));
+        QVERIFY(QDir().mkpath(arrivo));
+        GruppoDiCopie copie;
+        for (int i = 0; i < file; ++i) {
+            const QString nome = QStringLiteral("%1.pdf").arg(QChar(u'a' + i));
+            ScriviFile(arrivo + QLatin1Char('/') + nome, "vecchio");
+            ScriviFile(dir.filePath(nome), "nuovo");
+            copie.Aggiungi(dir.filePath(nome), arrivo + QLatin1Char('/') + nome);
+        }
+        const QStringList provvisori = QDir(arrivo).entryList({QStringLiteral(".dossarin-*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(provvisori.size(), file);
+        const QString tolto = arrivo + QLatin1Char('/') + provvisori.constFirst();
+        QVERIFY(QFile::remove(tolto));
+        try {
+            copie.Conferma();
+            QFAIL("confirmed");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Descrizione().left(e.Descrizione().indexOf(QLatin1String(": la sua"))),
+                     QStringLiteral("Impossibile copiare il file ") + copie.InErrore());
+            QCOMPARE(e.Descrizione().mid(e.Descrizione().indexOf(QLatin1String(": la sua"))),
+                     QStringLiteral(": la sua copia provvisoria %1 è stata rimossa da un altro programma prima di "
+                                    "essere completata.").arg(tolto));
+        }
+        QCOMPARE(LeggiFile(arrivo + QLatin1Char('/') + QFileInfo(copie.InErrore()).fileName()), QByteArray("vecchio"));
     }
 };
 

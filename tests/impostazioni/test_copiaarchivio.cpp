@@ -1,4 +1,5 @@
 #include "CopiaArchivio.h"
+#include "Errore.h"
 #include "FileDiProva.h"
 #include "LimiteDimensioneFile.h"
 #include "SupportoImpostazioni.h"
@@ -74,6 +75,70 @@ private slots:
         QCOMPARE(contenuto(m_nuova), QStringList{"piccolo.pdf"});
         QCOMPARE(LeggiFile(m_vecchia + "/grande.pdf"), grande);
         QCOMPARE(contenuto(m_vecchia), (QStringList{"grande.pdf", "piccolo.pdf"}));
+    }
+
+    // A filed folder goes whole; a folder no row names is not visited; what
+    // cannot be judged or carried is named.
+    void cartelleArchiviatePortateIntere()
+    {
+        QVERIFY(QDir().mkpath(m_vecchia + "/Progetti/sotto/vuota"));
+        ScriviFile(m_vecchia + "/Progetti/a.txt", "a");
+        ScriviFile(m_vecchia + "/Progetti/sotto/b.txt", "b");
+        ScriviFile(m_dir.filePath("fuori.txt"), "fuori");
+        QVERIFY(QFile::link(m_dir.filePath("fuori.txt"), m_vecchia + "/Progetti/sotto/collegamento.txt"));
+        QVERIFY(QDir().mkpath(m_vecchia + "/Privata"));
+        ScriviFile(m_vecchia + "/Privata/c.txt", "c");
+        QVERIFY(QDir().mkpath(m_vecchia + "/Illeggibile"));
+        QVERIFY(QDir().mkpath(m_vecchia + "/.copie-in-corso"));
+        ScriviFile(m_vecchia + "/1_2024.pdf", "uno");
+        QVERIFY(QDir().mkpath(m_nuova));
+
+        QStringList chieste;
+        QList<int> totali;
+        const EsitoCopiaArchivio esito = CopiaArchivio(
+            m_vecchia, m_nuova, [&](int, int totale) { totali.append(totale); },
+            [&](const QString &nome) {
+                chieste.append(nome);
+                if (nome == "Illeggibile")
+                    throw Errore(ErroreDatabase, "database bloccato");
+                return nome == "Progetti";
+            });
+
+        QCOMPARE(chieste, (QStringList{"Illeggibile", "Privata", "Progetti"}));
+        QCOMPARE(totali, (QList<int>{2, 2}));
+        QCOMPARE(esito.Copiati, 2);
+        QCOMPARE(esito.Falliti,
+                 (QStringList{"Illeggibile: impossibile sapere se è una cartella archiviata (database bloccato)",
+                              "Progetti/sotto/collegamento.txt: non è un file né una cartella, non copiato"}));
+        QCOMPARE(contenuto(m_nuova), (QStringList{"1_2024.pdf", "Progetti"}));
+        QCOMPARE(contenuto(m_nuova + "/Progetti"), (QStringList{"a.txt", "sotto"}));
+        QCOMPARE(contenuto(m_nuova + "/Progetti/sotto"), (QStringList{"b.txt", "vuota"}));
+        QCOMPARE(LeggiFile(m_nuova + "/Progetti/sotto/b.txt"), QByteArray("b"));
+        QCOMPARE(contenuto(m_vecchia + "/Progetti/sotto"), (QStringList{"b.txt", "collegamento.txt", "vuota"}));
+    }
+
+    // A folder whose copy fails part way is not there at all, under its name
+    // or a temporary one; a folder of that name already there is kept.
+    void cartellaArchiviataInterrottaNonLasciaNulla()
+    {
+        QVERIFY(QDir().mkpath(m_vecchia + "/Progetti"));
+        QVERIFY(QDir().mkpath(m_vecchia + "/Esistente"));
+        ScriviFile(m_vecchia + "/Progetti/a.txt", "a");
+        ScriviFile(m_vecchia + "/Progetti/grande.txt", QByteArray(200 * 1024, 'g'));
+        ScriviFile(m_vecchia + "/Esistente/x.txt", "vecchio");
+        QVERIFY(QDir().mkpath(m_nuova + "/Esistente"));
+        ScriviFile(m_nuova + "/Esistente/y.txt", "nuovo");
+
+        const EsitoCopiaArchivio esito = [this] {
+            LimiteDimensioneFile limite(64 * 1024);
+            return CopiaArchivio(m_vecchia, m_nuova, {}, [](const QString &) { return true; });
+        }();
+
+        QCOMPARE(esito.Copiati, 0);
+        QCOMPARE(esito.Falliti.size(), 1);
+        QVERIFY2(esito.Falliti.constFirst().startsWith("Progetti: grande.txt: "), qPrintable(esito.Falliti.constFirst()));
+        QCOMPARE(contenuto(m_nuova), QStringList{"Esistente"});
+        QCOMPARE(contenuto(m_nuova + "/Esistente"), QStringList{"y.txt"});
     }
 
     void cartellaVecchiaAssente()

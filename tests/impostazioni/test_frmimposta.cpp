@@ -339,24 +339,34 @@ private slots:
         QVERIFY(QDir().rmdir(Stato().FileImpostazioni));
     }
 
+    // A filed folder goes with the files, whole; a folder no row names is
+    // not visited.
     void archivioPortatoNellaNuovaCartella()
     {
         m_programma->caricaModoServer();
         segnaConfermato();
         ScriviFile(archivio() + "/1_2024.pdf", "uno");
         ScriviFile(archivio() + "/2_2024.doc", "due");
-        QVERIFY(QDir().mkpath(archivio() + "/Cartella archiviata"));
-        ScriviFile(archivio() + "/Cartella archiviata/dentro.txt", "d");
+        QVERIFY(QDir().mkpath(archivio() + "/Cartella archiviata/sotto"));
+        ScriviFile(archivio() + "/Cartella archiviata/sotto/dentro.txt", "d");
+        QVERIFY(QDir().mkpath(archivio() + "/Cartella dell'utente"));
+        ScriviFile(archivio() + "/Cartella dell'utente/sua.txt", "s");
+        {
+            Connessione c(Stato().StringaConnessione);
+            c.Esegui(QStringLiteral("INSERT INTO Posta (Stampa, Protocollo) VALUES ('Cartella archiviata', '3/2024')"));
+        }
         const QString nuova = percorso("nuovo/archivio");
 
         apri();
         casella("txtPercorsoArchivia")->setText(nuova);
         conferma();
 
-        QVERIFY(m_messaggi->messaggi().isEmpty());
-        QCOMPARE(contenuto(nuova), (QStringList{"1_2024.pdf", "2_2024.doc"}));
+        QVERIFY2(m_messaggi->messaggi().isEmpty(), qPrintable(m_messaggi->testi().join('\n')));
+        QCOMPARE(contenuto(nuova), (QStringList{"1_2024.pdf", "2_2024.doc", "Cartella archiviata"}));
         QCOMPARE(LeggiFile(nuova + "/2_2024.doc"), QByteArray("due"));
-        QCOMPARE(contenuto(archivio()), (QStringList{"1_2024.pdf", "2_2024.doc", "Cartella archiviata"}));
+        QCOMPARE(LeggiFile(nuova + "/Cartella archiviata/sotto/dentro.txt"), QByteArray("d"));
+        QCOMPARE(contenuto(archivio()),
+                 (QStringList{"1_2024.pdf", "2_2024.doc", "Cartella archiviata", "Cartella dell'utente"}));
         QCOMPARE(LeggiIni("Percorsi", "CartellaArchivio"), nuova);
         QCOMPARE(Stato().CartellaDocumenti, nuova);
     }

@@ -1,5 +1,6 @@
 #include "Connessione.h"
 #include "FileDiProva.h"
+#include "FileProvvisorio.h"
 #include "Impostazioni.h"
 #include "LimiteDimensioneFile.h"
 #include "Orologio.h"
@@ -277,11 +278,15 @@ private slots:
                 qFatal("cannot write %s", qPrintable(f.fileName()));
             return nome;
         };
-        const QString qui = QSysInfo::machineHostName();
+        const QString qui = FileProvvisorio::Stazione();
         avanzo(qui, morto, 0);
         avanzo(QStringLiteral("altra-postazione"), 4343, 2);
         const QString diUnaCopiaQui = avanzo(qui, vivo.processId(), 0);
         const QString diUnAltraPostazione = avanzo(QStringLiteral("altra-postazione"), 4242, 0);
+        // Another container of the same host name: its process ids are not ours.
+        const QString diUnAltroContenitore =
+            avanzo(QSysInfo::machineHostName() + QStringLiteral("-0123456789ab"), morto, 0);
+        const QString senzaStazione = avanzo(QSysInfo::machineHostName(), morto, 0);
         ScriviFile(dest() + "/.dossarin-cartella-appunti.txt", "dell'utente");
         PrelevaDoc(dicembre(), dest());
         vivo.kill();
@@ -289,7 +294,9 @@ private slots:
         QCOMPARE(contenuto(dest()), (QMap<QString, QByteArray>{{"a.pdf", "AAA"},
                                                                {".dossarin-cartella-appunti.txt", "dell'utente"},
                                                                {diUnaCopiaQui, "mezzo"},
-                                                               {diUnAltraPostazione, "mezzo"}}));
+                                                               {diUnAltraPostazione, "mezzo"},
+                                                               {diUnAltroContenitore, "mezzo"},
+                                                               {senzaStazione, "mezzo"}}));
         QCOMPARE(QDir(m_programma->percorso("elenchi")).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"ElencoStampe15_12_2026.txt"});
     }

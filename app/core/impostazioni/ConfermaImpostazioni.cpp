@@ -1,8 +1,10 @@
 #include "ConfermaImpostazioni.h"
 
+#include "FileArchiviati.h"
 #include "Impostazioni.h"
 #include "Percorsi.h"
 #include "StatoCondiviso.h"
+#include "StringaConnessione.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,7 +94,12 @@ EsitoConferma ConfermaImpostazioni(const ValoriImpostazioni &valori, const Progr
     // the settings pointing at it.
     if (copiaDovuta) {
         esito.ArchivioCopiato = true;
-        esito.Copia = CopiaArchivio(vecchia, nuova, progresso);
+        // Filed folders go with the files: their rows name them by name in
+        // the archive folder, wherever it is. The database is this mode's.
+        const QString database = UnisciPercorso(Stato().CartellaProgramma, QLatin1String(NomeFileDatabase));
+        esito.Copia = CopiaArchivio(vecchia, nuova, progresso, [&](const QString &nome) {
+            return RiferitoDaUnaRiga(database, vecchia, nome, UnisciPercorso(vecchia, nome));
+        });
     }
     // One write: the file never holds the keys of one mode half stored.
     QString motivo;

@@ -1,13 +1,20 @@
 #include "CopiaArchivio.h"
 
 #include "CopiaDati.h"
+#include "Errore.h"
 #include "FileProvvisorio.h"
+#include "MotivoDiSistema.h"
 #include "Percorsi.h"
+#include "VociDiLavoro.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -57,14 +64,42 @@ QString verifica(const QString &sorgente, const QString &copia)
     return {};
 }
 
-// Copies one file under a temporary name, checks it and names it.
-QString copiaFile(const QFileInfo &voce, const QString &nuova, const QString &arrivo)
+// Opens what was listed as a file only if it still is one: a link put in
+// its place since is not followed. "" or the reason.
+QString apriFile(QFile &file, const QString &nome)
 {
-    QFile sorgente(voce.absoluteFilePath());
-    if (!sorgente.open(QIODevice::ReadOnly))
-        return sorgente.errorString();
+    const int fd = ::open(QFile::encodeName(nome).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return MotivoDiSistema();
+    struct stat dati {};
+    if (::fstat(fd, &dati) != 0 || !S_ISREG(dati.st_mode)) {
+        ::close(fd);
+        return QStringLiteral("non è un file");
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return file.errorString();
+    return {};
+}
+
+// Syncs the names of a folder. "" or the reason.
+QString sincronizzaCartella(const QString &cartella)
+{
+    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return MotivoDiSistema();
+    const QString motivo = ::fsync(fd) == 0 ? QString() : MotivoDiSistema();
+    ::close(fd);
+    return motivo;
+}
+
+// Copies one file under a temporary name in cartella, checks it and names it.
+QString copiaFile(const QFileInfo &voce, const QString &cartella, const QString &arrivo)
+{
+    QFile sorgente;
+    if (const QString errore = apriFile(sorgente, voce.absoluteFilePath()); !errore.isEmpty())
+        return errore;
     // A new file of our own in the folder, never one that was there.
-    QFile temporaneo(FileProvvisorio::NomeTemporaneo(nuova, prefissoProvvisori()));
+    QFile temporaneo(FileProvvisorio::NomeTemporaneo(cartella, prefissoProvvisori()));
     if (!temporaneo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return temporaneo.errorString();
     QString errore = scrivi(sorgente, temporaneo);
@@ -81,6 +116,63 @@ QString copiaFile(const QFileInfo &voce, const QString &nuova, const QString &ar
     if (!errore.isEmpty())
         QFile::remove(temporaneo.fileName());
     return errore;
+}
+
+// Copies the tree da into a, a folder this copy has just made. What is not a
+// file or folder is not followed: it goes in esclusi by its path inside the
+// filed folder (relativo is da's: "" at the top). "" or "path: reason" of
+// the entry whose copy failed.
+QString copiaAlbero(const QString &da, const QString &a, const QString &relativo, QStringList &esclusi)
+{
+    const QFileInfoList voci =
+        QDir(da).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &voce : voci) {
+        const QString nome = relativo.isEmpty() ? voce.fileName() : relativo + QLatin1Char('/') + voce.fileName();
+        const QString arrivo = UnisciPercorso(a, voce.fileName());
+        if (voce.isSymLink() || !(voce.isFile() || voce.isDir())) {
+            esclusi.append(nome);
+            continue;
+        }
+        if (voce.isDir()) {
+            if (::mkdir(QFile::encodeName(arrivo).constData(), 0777) != 0)
+                return nome + QStringLiteral(": ") + MotivoDiSistema();
+            if (const QString errore = copiaAlbero(voce.absoluteFilePath(), arrivo, nome, esclusi); !errore.isEmpty())
+                return errore;
+        } else if (const QString errore = copiaFile(voce, a, arrivo); !errore.isEmpty()) {
+            return nome + QStringLiteral(": ") + errore;
+        }
+    }
+    if (const QString errore = sincronizzaCartella(a); !errore.isEmpty())
+        return (relativo.isEmpty() ? QStringLiteral(".") : relativo) + QStringLiteral(": ") + errore;
+    return {};
+}
+
+// Copies a filed folder whole into a temporary folder of its own and names
+// it only once every file is there and checked: a failed or killed copy
+// never leaves half a folder under the document's name. What it leaves out
+// goes in falliti.
+QString copiaCartella(const QFileInfo &voce, const QString &nuova, const QString &arrivo, QStringList &falliti)
+{
+    const QString temporanea = FileProvvisorio::NomeTemporaneo(nuova, prefissoProvvisori());
+    if (::mkdir(QFile::encodeName(temporanea).constData(), 0777) != 0)
+        return MotivoDiSistema();
+    QStringList esclusi;
+    QString errore = copiaAlbero(voce.absoluteFilePath(), temporanea, QString(), esclusi);
+    // A folder that appeared meanwhile under the name stays.
+    if (errore.isEmpty()
+        && ::renameat2(AT_FDCWD, QFile::encodeName(temporanea).constData(), AT_FDCWD,
+                       QFile::encodeName(arrivo).constData(), RENAME_NOREPLACE)
+               != 0)
+        errore = QStringLiteral("impossibile assegnare il nome alla cartella copiata");
+    if (!errore.isEmpty()) {
+        // Only what this copy made, under a name nobody else gives.
+        QDir(temporanea).removeRecursively();
+        return errore;
+    }
+    for (const QString &escluso : std::as_const(esclusi))
+        falliti.append(voce.fileName() + QLatin1Char('/') + escluso
+                       + QStringLiteral(": non è un file né una cartella, non copiato"));
+    return {};
 }
 } // namespace
 
@@ -104,7 +196,8 @@ QString PreparaCopiaArchivio(const QString &vecchia, const QString &nuova)
     return {};
 }
 
-EsitoCopiaArchivio CopiaArchivio(const QString &vecchia, const QString &nuova, const ProgressoCopia &progresso)
+EsitoCopiaArchivio CopiaArchivio(const QString &vecchia, const QString &nuova, const ProgressoCopia &progresso,
+                                 const CartellaArchiviata &archiviata)
 {
     EsitoCopiaArchivio esito;
     const QFileInfo cartella(vecchia);
@@ -114,13 +207,32 @@ EsitoCopiaArchivio CopiaArchivio(const QString &vecchia, const QString &nuova, c
         esito.Errore = QStringLiteral("Impossibile leggere la cartella %1").arg(QDir::toNativeSeparators(vecchia));
         return esito;
     }
-    const QFileInfoList voci = QDir(vecchia).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    QFileInfoList voci;
+    const QFileInfoList trovate = QDir(vecchia).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &voce : trovate) {
+        if (!voce.isDir()) {
+            voci.append(voce);
+            continue;
+        }
+        // The program's own work folders are no one's document.
+        if (!archiviata || NomeDiLavoro(voce.fileName()))
+            continue;
+        try {
+            if (archiviata(voce.fileName()))
+                voci.append(voce);
+        } catch (const Errore &e) {
+            esito.Falliti.append(voce.fileName()
+                                 + QStringLiteral(": impossibile sapere se è una cartella archiviata (%1)").arg(e.Descrizione()));
+        }
+    }
     int fatti = 0;
-    for (const QFileInfo &voce : voci) {
+    for (const QFileInfo &voce : std::as_const(voci)) {
         const QString arrivo = UnisciPercorso(nuova, voce.fileName());
         const QFileInfo presente(arrivo);
         if (!presente.exists() && !presente.isSymLink()) {
-            const QString errore = copiaFile(voce, nuova, arrivo);
+            const QString errore = voce.isDir() ? copiaCartella(voce, nuova, arrivo, esito.Falliti)
+                                                : copiaFile(voce, nuova, arrivo);
             if (errore.isEmpty())
                 ++esito.Copiati;
             else

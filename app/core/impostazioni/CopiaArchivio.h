@@ -18,8 +18,12 @@ struct EsitoCopiaArchivio
     bool Riuscito() const { return Falliti.isEmpty() && Errore.isEmpty(); }
 };
 
-// Called after each file with the files done and the total.
+// Called after each file or folder with those done and the total.
 using ProgressoCopia = std::function<void(int fatti, int totale)>;
+
+// True when a row names the subfolder nome of the old folder as a filed
+// folder; throws Errore when the rows cannot be read.
+using CartellaArchiviata = std::function<bool(const QString &nome)>;
 
 // True when both texts name the same folder (canonical paths, so a trailing
 // "/", "." parts or a link to the folder do not count as a change).
@@ -31,8 +35,12 @@ bool StessaCartella(const QString &a, const QString &b);
 QString PreparaCopiaArchivio(const QString &vecchia, const QString &nuova);
 
 // Copies every file directly in the old folder into the new one under the
-// same name; names already present there are left alone, subfolders and
-// links are not visited. Each copy is written under a temporary name,
-// compared with its source and only then given its name.
+// same name, and every subfolder that archiviata says is a filed folder,
+// whole; names already present there are left alone, other subfolders and
+// links are not visited. Each copy is written under a temporary name (a
+// folder: the whole tree), compared with its source and only then given its
+// name. A link or anything but a file inside a filed folder is not carried
+// and is named in Falliti, as is a subfolder whose rows could not be read.
 EsitoCopiaArchivio CopiaArchivio(const QString &vecchia, const QString &nuova,
-                                 const ProgressoCopia &progresso = {});
+                                 const ProgressoCopia &progresso = {},
+                                 const CartellaArchiviata &archiviata = {});
