@@ -182,6 +182,7 @@ EsitoArchiviazione ArchiviaDocumento(Connessione &connessione, const DocumentoDa
     }
 
     EsitoArchiviazione esito;
+    esito.Avvisi = transazione.Avvisi();
     esito.IdContatto = VerificaContatto(connessione, documento.Dati.IdContatto, documento.Dati.DatiAnagrafica);
     ColonnePosta colonne = ColonneArchiviazione(documento.Dati, esito.IdContatto);
     if (documento.IdEmail.isValid() && !documento.IdEmail.isNull())
@@ -230,6 +231,7 @@ std::optional<EsitoArchiviazione> ArchiviaCartella(
     ControllaNomeCartella(connessione, cartella);
     transazione.Colloca(lavoro.copia(), cartella.CartellaDocumenti, cartella.NomeCartella, lavoro.sostituiti());
     EsitoArchiviazione esito;
+    esito.Avvisi = transazione.Avvisi();
     esito.IdContatto = VerificaContatto(connessione, cartella.Dati.IdContatto, cartella.Dati.DatiAnagrafica);
     esito.Protocollo = NuovoProtocollo(connessione);
     esito.Stampa = cartella.NomeCartella;

@@ -60,6 +60,7 @@ struct EsitoArchiviazione
     QString IdContatto; // the contact the row links to ("" when none)
     QStringList SorgentiNonEliminate; // filed, but still in their old place
     QStringList Esclusi; // of a folder: links, pipes and devices left out, as paths inside it
+    QStringList Avvisi;  // TransazioneArchiviazione::Avvisi(), for the closing message
 };
 
 // The refusal of the field checks a filing window makes after its own

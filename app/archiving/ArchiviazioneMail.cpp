@@ -73,6 +73,7 @@ EsitoMessaggio ArchiviaMessaggio(Connessione &connessione, const RiepilogoMessag
 
     EsitoMessaggio esito;
     TransazioneArchiviazione transazione(connessione, cartellaDocumenti);
+    esito.Avvisi = transazione.Avvisi();
     // Another station may have filed it since the fetch.
     if (TestoTraICandidati(TestiCandidati(connessione, messaggio), contenuto)) {
         esito.GiaArchiviato = true;

@@ -17,6 +17,7 @@ struct EsitoMessaggio
     bool GiaArchiviato = false; // found by the test inside the transaction: nothing written
     qint64 IdEmail = 0;
     QStringList Protocolli; // one per filed attachment
+    QStringList Avvisi;     // TransazioneArchiviazione::Avvisi(), for the user
 };
 
 // Files a message in one transaction on the caller's connection: the email

@@ -34,6 +34,7 @@ EsitoTrasporti ArchiviaTrasporti(Connessione &connessione, const DatiTrasporto &
 
     EsitoTrasporti esito;
     TransazioneArchiviazione transazione(connessione, cartellaDocumenti);
+    esito.Avvisi = transazione.Avvisi();
     QSqlQuery inserimento = connessione.Esegui(
         QStringLiteral("INSERT INTO email (NrBD, DataBD, NrLDV, DataLDV, RifMitt, DataRifMitt) VALUES (?, ?, ?, ?, ?, ?)"),
         {Testo(dati.NrBD), TestoAIso(dati.DataBD), Testo(dati.NrLDV), TestoAIso(dati.DataLDV), Testo(dati.RifMitt),

@@ -25,6 +25,7 @@ struct EsitoTrasporti
     qint64 IdEmail = 0;
     QStringList Protocolli;   // one per document, in order
     QStringList NonEliminati; // filed, but still in the scanner folder
+    QStringList Avvisi;       // TransazioneArchiviazione::Avvisi(), for the closing message
 };
 
 // Files the batch in one transaction on the caller's connection: one email

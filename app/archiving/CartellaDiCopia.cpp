@@ -120,14 +120,25 @@ QString CartellaDiCopia::sostituiti() const
     return UnisciPercorso(m_radice, QStringLiteral("sostituiti"));
 }
 
-void CartellaDiCopia::EliminaAbbandonate(const QString &cartellaArchivio)
+void CartellaDiCopia::EliminaAbbandonate(const QString &cartellaArchivio, const QSet<QString> &daConservare)
 {
     const QString copie = Copie(cartellaArchivio);
     if (!CartellaVera(copie))
         return;
-    for (const QString &nome : QDir(copie).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        EliminaSeAbbandonata(copie, nome, QString());
+    for (const QString &nome : QDir(copie).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString radice = nome.endsWith(Blocco) ? nome.chopped(Blocco.size()) : nome;
+        if (!daConservare.contains(VociDiLavoro::CartellaCopie + QLatin1Char('/') + radice))
+            EliminaSeAbbandonata(copie, nome, QString());
+    }
     ::rmdir(QFile::encodeName(copie).constData());
+}
+
+QString CartellaDiCopia::RadiceDi(const QString &relativo)
+{
+    const QStringList parti = relativo.split(QLatin1Char('/'));
+    if (parti.size() < 2 || parti.at(0) != VociDiLavoro::CartellaCopie || parti.at(1).isEmpty())
+        return {};
+    return parti.at(0) + QLatin1Char('/') + parti.at(1);
 }
 
 void CartellaDiCopia::EliminaSeAbbandonataVecchia(const QString &cartellaArchivio, const QString &nome)

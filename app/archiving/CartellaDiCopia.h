@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 // A folder inside the archive folder where a folder filing makes its copy
@@ -21,8 +22,11 @@ public:
     QString sostituiti() const;
 
     // Removes the copy folders whose lock file no copy holds (their station
-    // is gone); nothing else.
-    static void EliminaAbbandonate(const QString &cartellaArchivio);
+    // is gone), except those named in daConservare (see RadiceDi); nothing else.
+    static void EliminaAbbandonate(const QString &cartellaArchivio, const QSet<QString> &daConservare = {});
+    // The copy folder, relative to the archive folder, that holds relativo
+    // (a path relative to the archive folder); "" when none does.
+    static QString RadiceDi(const QString &relativo);
     // The same for one name of the archive folder itself, where earlier
     // builds made their copy folders: a name of another shape is left alone.
     static void EliminaSeAbbandonataVecchia(const QString &cartellaArchivio, const QString &nome);

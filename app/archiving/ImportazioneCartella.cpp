@@ -94,15 +94,17 @@ std::future<QString> Prepara(Connessione &connessione, const ParametriImportazio
     });
 }
 
-// One file in its own transaction. Only beginning it or the duplicate check
-// failing is thrown: the database is unusable for every file.
+// One file in its own transaction; avvisi: what its transaction found of
+// killed filings. Only beginning it or the duplicate check failing is
+// thrown: the database is unusable for every file.
 EsitoFile ArchiviaFile(Connessione &connessione, const ParametriImportazione &parametri, const CartellaDiCopia &lavoro,
                        SegnoDiSerie &serie, const QString &nome, const QString &copia, QString &protocollo,
-                       QString &data)
+                       QString &data, QStringList &avvisi)
 {
     if (NomeRifiutato(nome))
         return EsitoFile::Problemi;
     TransazioneArchiviazione transazione(connessione, parametri.CartellaDocumenti, &serie);
+    avvisi = transazione.Avvisi();
     if (TrovaFileArchiviato(connessione, nome, protocollo, data))
         return EsitoFile::GiaArchiviato;
     if (copia.isEmpty())
@@ -187,7 +189,12 @@ EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const 
             elenco.Riga(UnisciPercorso(parametri.Cartella, nome));
             QString protocollo;
             QString data;
-            switch (ArchiviaFile(connessione, parametri, lavoro, serie, nome, copia, protocollo, data)) {
+            QStringList avvisi;
+            const EsitoFile esitoFile =
+                ArchiviaFile(connessione, parametri, lavoro, serie, nome, copia, protocollo, data, avvisi);
+            for (const QString &avviso : std::as_const(avvisi))
+                elenco.Riga(avviso);
+            switch (esitoFile) {
             case EsitoFile::Archiviato:
                 ++esito.Archiviati;
                 break;

@@ -28,7 +28,8 @@ using AvanzamentoImportazione = std::function<void(qint64 fatti, qint64 totale, 
 // its own transaction on one connection, and writes the list file. A file
 // already recorded or that cannot be filed gets its line and the import goes
 // on. Between files it looks at interrompi: the file in hand is finished and
-// the list then ends as usual.
+// the list then ends as usual. What a file's transaction found of killed
+// filings (TransazioneArchiviazione::Avvisi) goes in the list under its path.
 // Throws Errore when the import cannot go on (folder refused, list file or
 // database unusable); what was filed stays and the list keeps its lines.
 EsitoImportazione ImportaCartella(const ParametriImportazione &parametri, const std::atomic<bool> &interrompi,

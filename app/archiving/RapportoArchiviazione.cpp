@@ -3,6 +3,13 @@
 #include "Errore.h"
 #include "Messaggi.h"
 
+QString ConAvvisi(const QString &messaggio, const QStringList &avvisi)
+{
+    if (avvisi.isEmpty())
+        return messaggio;
+    return messaggio + QStringLiteral("\n\n") + avvisi.join(QLatin1Char('\n'));
+}
+
 void MostraErroreArchiviazione(const Errore &errore)
 {
     if (errore.Numero() == ErroreVincolo)

@@ -7,9 +7,12 @@
 #include "FileArchiviati.h"
 #include "FileProvvisorio.h"
 #include "MotivoDiSistema.h"
+#include "Orologio.h"
 #include "Percorsi.h"
 #include "RegistroCollocazioni.h"
+#include "StatoCondiviso.h"
 #include "VociDiLavoro.h"
+#include "cLogProgramma.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +37,8 @@ namespace
 // a filing holding the write lock writes there, so the next one finds any leftover.
 const QString &CartellaProvvisori = VociDiLavoro::CartellaProvvisori;
 const QString &PrefissoProvvisori = VociDiLavoro::PrefissoProvvisori;
+// The program's log, in its folder beside its lists.
+const QString FileLog = QStringLiteral("LogArchiviazione.txt");
 
 // The first filing of a run into an archive folder looks through all of it
 // for the copy folders of earlier builds. A large shared folder costs, so only once.
@@ -149,20 +154,45 @@ void TransazioneArchiviazione::eliminaAvanzi()
         return RiferitoDaUnaRiga(m_connessione.percorso(), m_cartellaArchivio, nome,
                                  UnisciPercorso(m_cartellaArchivio, nome));
     };
-    for (const QString &nome : segni)
-        RegistroCollocazioni::Annulla(provvisori.filePath(nome), m_cartellaArchivio, confermata);
-    CartellaDiCopia::EliminaAbbandonate(m_cartellaArchivio);
+    QStringList finiti;
+    QSet<QString> inAttesa;
+    for (const QString &nome : segni) {
+        const RegistroCollocazioni::Esito esito =
+            RegistroCollocazioni::Annulla(provvisori.filePath(nome), m_cartellaArchivio, confermata);
+        for (const QString &avviso : esito.avvisi)
+            avvisa(avviso);
+        if (esito.completo)
+            finiti.append(nome);
+        else
+            inAttesa.unite(esito.cartelleDiLavoro);
+    }
+    CartellaDiCopia::EliminaAbbandonate(m_cartellaArchivio, inAttesa);
     if (PrimaVolta(m_cartellaArchivio))
         eliminaCopieDiVersioniPrecedenti();
     // The copies, those the undoing has just put back included, then the
-    // marks: a filing killed while it sweeps leaves the sweep to the next.
+    // marks: a filing killed while it sweeps leaves the sweep to the next,
+    // and a mark whose undo waits stays for the next.
     for (const QString &nome : Abbandonati(provvisori)) {
         if (!segni.contains(nome))
             QFile::remove(provvisori.filePath(nome));
     }
-    for (const QString &nome : segni)
+    for (const QString &nome : std::as_const(finiti))
         QFile::remove(provvisori.filePath(nome));
     QDir().rmdir(provvisori.path());
+}
+
+void TransazioneArchiviazione::avvisa(const QString &avviso)
+{
+    m_avvisi.append(avviso);
+    cLogProgramma riga;
+    const QDateTime adesso = Adesso();
+    riga.Data = adesso.toString(QStringLiteral("dd/MM/yyyy"));
+    riga.Ora = adesso.toString(QStringLiteral("hh:mm:ss"));
+    riga.Procedura = QStringLiteral("Archiviazione");
+    riga.TipoOperazione = QStringLiteral("Annullamento");
+    riga.Descrizione = avviso;
+    // A log that cannot be written does not stop the filing: its user still reads the notice.
+    riga.ScriviInFile(UnisciPercorso(Stato().CartellaProgramma, FileLog), true);
 }
 
 void TransazioneArchiviazione::eliminaCopieDiVersioniPrecedenti()
@@ -234,7 +264,7 @@ QString TransazioneArchiviazione::CopiaNellArchivio(const QString &sorgente, con
                                             .arg(QDir::toNativeSeparators(temporaneo), MotivoDiSistema()));
     RegistroCollocazioni::Annota(m_segno, {QDir(cartellaArchivio).relativeFilePath(temporaneo), nome,
                                            RegistroCollocazioni::VoceDi(copia), QString(),
-                                           RegistroCollocazioni::Voce()});
+                                           RegistroCollocazioni::Voce(), RegistroCollocazioni::Albero()});
     // Never over a file put there meanwhile.
     if (!QFile::rename(temporaneo, finale))
         throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile rinominare il documento in %1 nella cartella dei documenti.")
@@ -332,11 +362,15 @@ void TransazioneArchiviazione::unisci(const QString &da, const QString &cartella
     Collocazione c{a, QString()};
     if (esiste)
         c.sostituito = UnisciPercorso(sostituiti, QString::number(m_collocazioni.size()));
-    // Recorded before anything moves, so a filing killed from here on is undone by the next.
+    // Recorded before anything moves, with everything under a folder, so a
+    // filing killed from here on is undone by the next, and only what is
+    // still as it was put.
     const QDir archivio(cartellaArchivio);
     RegistroCollocazioni::Annota(m_segno, {archivio.relativeFilePath(da), relativo, RegistroCollocazioni::VoceDi(copia),
                                            esiste ? archivio.relativeFilePath(c.sostituito) : QString(),
-                                           esiste ? RegistroCollocazioni::VoceDi(st) : RegistroCollocazioni::Voce()});
+                                           esiste ? RegistroCollocazioni::VoceDi(st) : RegistroCollocazioni::Voce(),
+                                           S_ISDIR(copia.st_mode) ? RegistroCollocazioni::AlberoDi(da)
+                                                                  : RegistroCollocazioni::Albero()});
     if (esiste) {
         if (std::rename(arrivo.constData(), QFile::encodeName(c.sostituito).constData()) != 0)
             throw Errore(AccessoNegato, QStringLiteral("Impossibile sostituire %1 nella cartella dei documenti: %2")

@@ -44,7 +44,9 @@ public:
     // So: what a filing killed while it held the lock recorded in its mark
     // (each entry it put into the archive folder, with its identity) is
     // undone as its rollback would have, entry by entry while each is still
-    // the one it put there and no committed row names it; then the work
+    // the one it put there (a folder to its last entry) and no committed row
+    // names it; what is not stays, what it had replaced comes back beside it,
+    // and while the rows cannot be read the undo waits (see Avvisi()); then the work
     // folders whose lock no station holds, the temporary copies that no
     // living filing holds and, on the first filing of a run, the copy
     // folders of earlier builds in the same exact shape. Nothing is taken by
@@ -58,6 +60,11 @@ public:
     TransazioneArchiviazione &operator=(const TransazioneArchiviazione &) = delete;
 
     Connessione &connessione() { return m_connessione; }
+
+    // What the undo of killed filings kept or put back aside, or could not
+    // put back, one line each for the user of this filing (also in the
+    // program's log).
+    const QStringList &Avvisi() const { return m_avvisi; }
 
     // Copies sorgente into the archive folder as nome: first under a
     // temporary name, recorded in the mark, then renamed. Anything already
@@ -99,6 +106,7 @@ private:
     // Puts da at relativo in the archive folder, entry by entry where both are folders.
     void unisci(const QString &da, const QString &cartellaArchivio, const QString &relativo, const QString &sostituiti);
     void eliminaAvanzi();
+    void avvisa(const QString &avviso);
     // Looks through the whole archive folder.
     void eliminaCopieDiVersioniPrecedenti();
     // The folder of this filing's temporary copies, with its mark in it.
@@ -114,5 +122,6 @@ private:
     QString m_segno;
     SegnoDiSerie *m_serie = nullptr;
     QStringList m_daEliminare;
+    QStringList m_avvisi;
     bool m_aperta = false;
 };

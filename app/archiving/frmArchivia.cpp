@@ -189,8 +189,9 @@ void frmArchivia::ArchiviaNuovo()
     txtPercorsoDocumento->setText(esito.Stampa);
     // The messages' loops may close the window: it is cleared only if it is still there.
     const QPointer<frmArchivia> viva(this);
-    MostraMessaggio(QStringLiteral("Documento archiviato correttamente,Protocollo: ") + esito.Protocollo
-                        + QLatin1Char('.'),
+    MostraMessaggio(ConAvvisi(QStringLiteral("Documento archiviato correttamente,Protocollo: ") + esito.Protocollo
+                                  + QLatin1Char('.'),
+                              esito.Avvisi),
                     Icona::Informazione);
     for (const QString &sorgente : std::as_const(esito.SorgentiNonEliminate))
         MostraMessaggio(QStringLiteral("Impossibile eliminare il documento originale %1: il documento è stato "

@@ -160,8 +160,9 @@ void frmArchiviaCartella::Archivia()
         return;
     IdContatto = esito->IdContatto;
     lblProtocollo->setText(esito->Protocollo);
-    MostraMessaggio(QStringLiteral("Cartella documenti archiviata correttamente, Protocollo: ") + esito->Protocollo
-                        + QStringLiteral(". ") + TestoEsclusi(esito->Esclusi),
+    MostraMessaggio(ConAvvisi(QStringLiteral("Cartella documenti archiviata correttamente, Protocollo: ")
+                                  + esito->Protocollo + QStringLiteral(". ") + TestoEsclusi(esito->Esclusi),
+                              esito->Avvisi),
                     Icona::Informazione);
     if (guardia)
         PulisciCampi();

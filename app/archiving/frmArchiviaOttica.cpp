@@ -8,6 +8,7 @@
 #include "GuidaContestuale.h"
 #include "Messaggi.h"
 #include "Percorsi.h"
+#include "RapportoArchiviazione.h"
 #include "RegistroFinestre.h"
 #include "StatoCondiviso.h"
 #include "frmAcquisizione.h"
@@ -163,8 +164,9 @@ void frmArchiviaOttica::Archivia()
     lblProtocollo->setText(esito.Protocollo);
     // The message's loop may close the window: it is cleared only if it is still there.
     const QPointer<frmArchiviaOttica> viva(this);
-    MostraMessaggio(QStringLiteral("Documento archiviato correttamente,Protocollo: ") + esito.Protocollo
-                        + QLatin1Char('.'),
+    MostraMessaggio(ConAvvisi(QStringLiteral("Documento archiviato correttamente,Protocollo: ") + esito.Protocollo
+                                  + QLatin1Char('.'),
+                              esito.Avvisi),
                     Icona::Informazione);
     if (viva)
         PulisciCampi();

@@ -359,8 +359,9 @@ bool frmImpLDV::Archiviazione()
         MostraErroreArchiviazione(e);
         return false;
     }
-    MostraMessaggio(QStringLiteral("Lettera di vettura N.: ") + dati.NrLDV + QStringLiteral(" del ") + dati.DataLDV
-                        + QStringLiteral(" archiviata correttamente."),
+    MostraMessaggio(ConAvvisi(QStringLiteral("Lettera di vettura N.: ") + dati.NrLDV + QStringLiteral(" del ")
+                                  + dati.DataLDV + QStringLiteral(" archiviata correttamente."),
+                              esito.Avvisi),
                     Icona::Informazione);
     if (!esito.NonEliminati.isEmpty()) {
         QStringList nomi;

@@ -415,8 +415,12 @@ void frmLogMail::ArchiviaMessaggio()
     grdMess->item(riga, ColArchiviato)->setText(QStringLiteral("X"));
     grdMess->setCurrentCell(riga, ColArchiviato);
     archivia->setEnabled(false);
+    // A filing of a message has no closing message of its own unless it found one filed.
     if (esito.GiaArchiviato)
-        MostraMessaggio(QStringLiteral("Il messaggio risulta già archiviato."), Icona::Informazione);
+        MostraMessaggio(ConAvvisi(QStringLiteral("Il messaggio risulta già archiviato."), esito.Avvisi),
+                        Icona::Informazione);
+    else if (!esito.Avvisi.isEmpty())
+        MostraMessaggio(ConAvvisi(QStringLiteral("Messaggio archiviato."), esito.Avvisi), Icona::Informazione);
 }
 
 void frmLogMail::MostraRubrica()

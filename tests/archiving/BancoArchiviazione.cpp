@@ -1,13 +1,17 @@
 #include "BancoArchiviazione.h"
 
 #include "Connessione.h"
+#include "FileDiProva.h"
 #include "Orologio.h"
+#include "RegistroCollocazioni.h"
 #include "StatoCondiviso.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <sys/stat.h>
 
 BancoArchiviazione::BancoArchiviazione()
     : m_programma(std::make_unique<ProgrammaDiProva>())
@@ -76,4 +80,20 @@ QStringList BancoArchiviazione::righe(const QString &sql) const
 QString BancoArchiviazione::contatore() const
 {
     return valore(QStringLiteral("SELECT Numero || '/' || anno FROM Protocollo"));
+}
+
+QString BancoArchiviazione::collocazioneUccisaCambiata() const
+{
+    const QString posto = archivio() + QStringLiteral("/Progetti");
+    ScriviFile(posto + QStringLiteral("/2006/offerta.pdf"), "archiviata");
+    struct stat st {};
+    ::lstat(QFile::encodeName(posto).constData(), &st);
+    const QString segno = archivio() + QStringLiteral("/.archiviazione-in-corso/.archivia-0123456789abcdef.tmp");
+    ScriviFile(segno, QByteArray());
+    RegistroCollocazioni::Annota(segno, {QStringLiteral(".copie-in-corso/0123abcd/copia"), QStringLiteral("Progetti"),
+                                         RegistroCollocazioni::VoceDi(st), QString(), RegistroCollocazioni::Voce(),
+                                         RegistroCollocazioni::AlberoDi(posto)});
+    ScriviFile(posto + QStringLiteral("/2006/nota.txt"), "dell'utente");
+    return QStringLiteral("Il contenuto di Progetti, collocato da un'archiviazione interrotta, è cambiato in seguito: "
+                          "resta nella cartella dei documenti.");
 }

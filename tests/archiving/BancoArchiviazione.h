@@ -29,6 +29,10 @@ public:
     // The rows of a query, each as its columns joined with "|" (Null as "<null>").
     QStringList righe(const QString &sql) const;
     QString contatore() const;
+    // The folder Progetti as a filing killed before its commit left it in the
+    // archive folder, recorded in its mark, and changed by the user since (a
+    // file added in a subfolder). Returns what the next filing tells its user.
+    QString collocazioneUccisaCambiata() const;
 
 private:
     std::unique_ptr<ProgrammaDiProva> m_programma;

@@ -35,7 +35,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -132,6 +134,65 @@ int CopiaDaFiglio(const QString &stringa, const QString &archivio, const QString
         c.ConfermaTransazione();
     ::raise(SIGKILL);
     return 1;
+}
+
+// A filing of the kind tipo (see avanziRimossiDaOgniArchiviazione) of
+// something new; returns the lines its closing message or list gets of the
+// undo of killed filings.
+QStringList ArchiviaDiOgniTipo(const QString &tipo, const BancoArchiviazione &banco, Connessione &c)
+{
+    QTemporaryDir altrove;
+    if (tipo == QLatin1String("documento"))
+        return ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo"))).Avvisi;
+    if (tipo == QLatin1String("cartella")) {
+        const QString sorgente = CreaAlbero(altrove.filePath(QStringLiteral("Contratti")));
+        const auto esito = ArchiviaCartella(c, cartella(banco.archivio(), sorgente));
+        return esito ? esito->Avvisi : QStringList{QStringLiteral("interrotta")};
+    }
+    if (tipo == QLatin1String("posta")) {
+        CasellaDiProva casella(CasellaDiProva::Tipo::Maildir);
+        casella.aggiungi(MessaggioDiProva("a@example.com", "Ordine", "testo", {{"filename=\"ordine.pdf\"", "PDF"}}));
+        CasellaPosta posta;
+        posta.SignOn(casella.posizione());
+        posta.FetchUnreadOnly = false;
+        posta.Fetch();
+        return ArchiviaMessaggio(c, posta.Messaggio(0), banco.archivio()).Avvisi;
+    }
+    if (tipo == QLatin1String("trasporti")) {
+        DatiTrasporto dati;
+        dati.NrBD = QStringLiteral("12");
+        dati.DataBD = QStringLiteral("28/02/2006");
+        const QString ldv = altrove.filePath(QStringLiteral("ldv.pdf"));
+        ScriviFile(ldv, "%PDF-1.4");
+        return ArchiviaTrasporti(c, dati, {ldv}, banco.archivio()).Avvisi;
+    }
+    QTemporaryDir elenchi;
+    const QString elenco = elenchi.filePath(QStringLiteral("elenco.txt"));
+    ScriviFile(altrove.filePath(QStringLiteral("nuovo.pdf")), "nuovo");
+    const std::atomic<bool> interrompi = false;
+    if (ImportaCartella({altrove.path(), banco.archivio(), banco.stringa(), elenco}, interrompi).Archiviati != 1)
+        return {QStringLiteral("non importato")};
+    // The list: its first two lines, the file's path, what its filing found, an empty line, the count.
+    const QStringList righe = QString::fromUtf8(LeggiFile(elenco)).split(QStringLiteral("\r\n"));
+    return righe.mid(3, righe.size() - 3 - 3);
+}
+
+// The program's log.
+QStringList RigheDelLog()
+{
+    const QString testo = QString::fromUtf8(LeggiFile(Stato().CartellaProgramma + QStringLiteral("/LogArchiviazione.txt")));
+    return testo == QLatin1String("(manca)") ? QStringList() : testo.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// A folder filing of sorgente in a child, killed as modo says (see CollocaDaFiglio).
+void UccidiCollocazione(const BancoArchiviazione &banco, const QString &sorgente, const QString &modo = QString())
+{
+    QProcess figlio;
+    figlio.setProcessChannelMode(QProcess::ForwardedChannels);
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--colloca"), banco.stringa(), banco.archivio(), sorgente, modo});
+    QVERIFY(figlio.waitForFinished(-1));
+    QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
 }
 
 // Runs a filing and returns the number of the error it was refused with (0: filed).
@@ -590,37 +651,7 @@ private slots:
         QStringList copieAttese = {QStringLiteral("cafe"), radiceViva, radiceViva + QStringLiteral(".lock")};
         copieAttese.sort();
 
-        QTemporaryDir altrove;
-        QTemporaryDir elenchi;
-        if (tipo == QLatin1String("documento")) {
-            ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo")));
-        } else if (tipo == QLatin1String("cartella")) {
-            const QString sorgente = CreaAlbero(altrove.filePath(QStringLiteral("Contratti")));
-            QVERIFY(ArchiviaCartella(c, cartella(banco.archivio(), sorgente)));
-        } else if (tipo == QLatin1String("posta")) {
-            CasellaDiProva casella(CasellaDiProva::Tipo::Maildir);
-            casella.aggiungi(MessaggioDiProva("a@example.com", "Ordine", "testo", {{"filename=\"ordine.pdf\"", "PDF"}}));
-            CasellaPosta posta;
-            posta.SignOn(casella.posizione());
-            posta.FetchUnreadOnly = false;
-            posta.Fetch();
-            ArchiviaMessaggio(c, posta.Messaggio(0), banco.archivio());
-        } else if (tipo == QLatin1String("trasporti")) {
-            DatiTrasporto dati;
-            dati.NrBD = QStringLiteral("12");
-            dati.DataBD = QStringLiteral("28/02/2006");
-            const QString ldv = altrove.filePath(QStringLiteral("ldv.pdf"));
-            ScriviFile(ldv, "%PDF-1.4");
-            ArchiviaTrasporti(c, dati, {ldv}, banco.archivio());
-        } else {
-            ScriviFile(altrove.filePath(QStringLiteral("nuovo.pdf")), "nuovo");
-            const std::atomic<bool> interrompi = false;
-            QCOMPARE(ImportaCartella({altrove.path(), banco.archivio(), banco.stringa(),
-                                      elenchi.filePath(QStringLiteral("elenco.txt"))},
-                                     interrompi)
-                         .Archiviati,
-                     1);
-        }
+        QCOMPARE(ArchiviaDiOgniTipo(tipo, banco, c), QStringList());
         QCOMPARE(banco.valore(QStringLiteral("SELECT Stampa FROM Posta WHERE Protocollo = '2/2006'")), archiviato);
         QCOMPARE(banco.fileArchivio(), attesi);
         QCOMPARE(QDir(copie).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), copieAttese);
@@ -720,25 +751,27 @@ private slots:
 
     // A folder filing killed after merging its copy into an unreferenced
     // folder of the same name: the next filing puts that folder back as it
-    // was, unless the killed filing had committed; an entry changed since is
-    // not the filing's any more and stays. The same for a filing of a run,
-    // whose mark an earlier filing of the run has already used.
+    // was, unless the killed filing had committed. An entry changed since is
+    // not the filing's any more and stays, and the user's own entry it had
+    // moved aside comes back beside it, told. The same for a filing of a
+    // run, whose mark an earlier filing of the run has already used.
     void collocazioniDiArchiviazioniUccise_data()
     {
         QTest::addColumn<bool>("confermata");
-        QTest::addColumn<bool>("cambiata");
+        QTest::addColumn<QString>("cambio");
         QTest::addColumn<bool>("inSerie");
-        QTest::newRow("prima della conferma") << false << false << false;
-        QTest::newRow("dopo la conferma") << true << false << false;
-        QTest::newRow("voce cambiata dopo") << false << true << false;
-        QTest::newRow("in una serie, prima della conferma") << false << false << true;
-        QTest::newRow("in una serie, dopo la conferma") << true << false << true;
+        QTest::newRow("prima della conferma") << false << "" << false;
+        QTest::newRow("dopo la conferma") << true << "" << false;
+        QTest::newRow("cartella messa sostituita dall'utente") << false << "sostituita" << false;
+        QTest::newRow("file messo modificato dall'utente") << false << "modificato" << false;
+        QTest::newRow("in una serie, prima della conferma") << false << "" << true;
+        QTest::newRow("in una serie, dopo la conferma") << true << "" << true;
     }
 
     void collocazioniDiArchiviazioniUccise()
     {
         QFETCH(bool, confermata);
-        QFETCH(bool, cambiata);
+        QFETCH(QString, cambio);
         QFETCH(bool, inSerie);
         BancoArchiviazione banco;
         const QString cartellaArchiviata = banco.archivio() + QStringLiteral("/Contratti");
@@ -754,23 +787,38 @@ private slots:
         unita.insert(QStringLiteral("2006/aprile.txt"), "aprile");
         unita.insert(QStringLiteral("solo qui.txt"), "resta");
 
-        QProcess figlio;
-        figlio.setProcessChannelMode(QProcess::ForwardedChannels);
-        figlio.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--colloca"), banco.stringa(), banco.archivio(), sorgente,
-                      QStringLiteral("%1 %2").arg(confermata ? "conferma" : "", inSerie ? "serie" : "")});
-        QVERIFY(figlio.waitForFinished(-1));
-        QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
+        UccidiCollocazione(banco, sorgente,
+                           QStringLiteral("%1 %2").arg(confermata ? "conferma" : "", inSerie ? "serie" : ""));
         QCOMPARE(Albero(cartellaArchiviata), unita);
-        if (cambiata) {
+        QStringList avvisi;
+        const auto cambiataDallUtente = [&](const QString &nome, const QString &ripristinato) {
+            prima.insert(ripristinato, prima.take(nome));
+            prima.insert(nome, "dell'utente");
+            avvisi = QStringList{
+                QStringLiteral("Il contenuto di Contratti/%1, collocato da un'archiviazione interrotta, è cambiato in "
+                               "seguito: resta nella cartella dei documenti.")
+                    .arg(nome),
+                QStringLiteral("L'originale di Contratti/%1, tolto da un'archiviazione interrotta, è stato ripristinato "
+                               "accanto come Contratti/%2.")
+                    .arg(nome, ripristinato)};
+        };
+        if (cambio == QLatin1String("sostituita")) {
             QVERIFY(QDir(cartellaArchiviata + QStringLiteral("/vuota")).removeRecursively());
             ScriviFile(cartellaArchiviata + QStringLiteral("/vuota"), "dell'utente");
-            prima.insert(QStringLiteral("vuota"), "dell'utente");
+            cambiataDallUtente(QStringLiteral("vuota"), QStringLiteral("vuota (originale ripristinato)"));
+        } else if (cambio == QLatin1String("modificato")) {
+            ScriviFile(cartellaArchiviata + QStringLiteral("/contratto.pdf"), "dell'utente");
+            cambiataDallUtente(QStringLiteral("contratto.pdf"), QStringLiteral("contratto (originale ripristinato).pdf"));
         }
 
         Connessione c(banco.stringa());
-        ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo")));
+        QCOMPARE(ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo"))).Avvisi,
+                 avvisi);
         QCOMPARE(Albero(cartellaArchiviata), confermata ? unita : prima);
+        QCOMPARE(RigheDelLog().size(), avvisi.size());
+        for (int i = 0; i < avvisi.size(); ++i)
+            QVERIFY2(RigheDelLog().at(i).endsWith(QStringLiteral(" - Archiviazione - Annullamento - ") + avvisi.at(i)),
+                     qPrintable(RigheDelLog().at(i)));
         QStringList attesi{QStringLiteral("1_2006.pdf"), QStringLiteral("Contratti")};
         if (inSerie)
             attesi.append(QStringLiteral("primo.pdf"));
@@ -840,6 +888,146 @@ private slots:
             QCOMPARE(LeggiFile(archiviato), QByteArray("uccisa"));
         }
         QCOMPARE(banco.fileArchivio(), attesi);
+    }
+
+    // A folder filing killed after putting its whole copy in place, before
+    // its commit; then the user works in the placed folder at some depth,
+    // where its top entry shows nothing. The next filing takes the folder
+    // away only while it is, to its last entry, as it was put; otherwise it
+    // stays whole and the user is told once.
+    void alberoCambiatoDopoUnArchiviazioneUccisa_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("nessuno") << "";
+        QTest::newRow("file aggiunto in una sottocartella") << "aggiunto";
+        QTest::newRow("file riscritto sul posto, stessa dimensione e ora") << "riscritto";
+        QTest::newRow("cp -r di un'altra versione sopra") << "cp";
+        QTest::newRow("cartella tolta dall'utente") << "tolta";
+    }
+
+    void alberoCambiatoDopoUnArchiviazioneUccisa()
+    {
+        QFETCH(QString, cambio);
+        BancoArchiviazione banco;
+        QTemporaryDir altrove;
+        const QString sorgente = CreaAlbero(altrove.filePath(QStringLiteral("Progetti")));
+        UccidiCollocazione(banco, sorgente);
+        const QString messa = banco.archivio() + QStringLiteral("/Progetti");
+        QCOMPARE(Albero(messa), Albero(sorgente));
+        struct stat cima {};
+        QCOMPARE(::lstat(QFile::encodeName(messa).constData(), &cima), 0);
+        if (cambio == QLatin1String("aggiunto")) {
+            ScriviFile(messa + QStringLiteral("/2006/marzo/aprile.txt"), "dell'utente");
+        } else if (cambio == QLatin1String("riscritto")) {
+            const QByteArray dati = QFile::encodeName(messa + QStringLiteral("/2006/marzo/dati.bin"));
+            struct stat prima {};
+            QCOMPARE(::stat(dati.constData(), &prima), 0);
+            QFile f(QFile::decodeName(dati));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QCOMPARE(f.write("dell'utente"), qint64(11));
+            f.close();
+            const timespec tempi[2] = {prima.st_atim, prima.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, dati.constData(), tempi, 0), 0);
+        } else if (cambio == QLatin1String("cp")) {
+            const QString versione = CreaAlbero(altrove.filePath(QStringLiteral("nuova/Progetti")));
+            ScriviFile(versione + QStringLiteral("/l'allegato.txt"), "seconda versione\r\n");
+            QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), versione, banco.archivio()}), 0);
+        } else if (cambio == QLatin1String("tolta")) {
+            QVERIFY(QDir(messa).removeRecursively());
+        }
+        const auto lasciata = Albero(messa);
+        if (cambio == QLatin1String("riscritto") || cambio == QLatin1String("cp")) {
+            // Nothing shows at the top.
+            struct stat dopo {};
+            QCOMPARE(::lstat(QFile::encodeName(messa).constData(), &dopo), 0);
+            QCOMPARE(dopo.st_ino, cima.st_ino);
+            QCOMPARE(dopo.st_mtim.tv_sec, cima.st_mtim.tv_sec);
+            QCOMPARE(dopo.st_mtim.tv_nsec, cima.st_mtim.tv_nsec);
+        }
+
+        Connessione c(banco.stringa());
+        const QStringList avvisi =
+            ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo"))).Avvisi;
+        if (cambio.isEmpty() || cambio == QLatin1String("tolta")) {
+            QCOMPARE(avvisi, QStringList());
+            QCOMPARE(banco.fileArchivio(), QStringList{QStringLiteral("1_2006.pdf")});
+        } else {
+            QCOMPARE(avvisi, QStringList{QStringLiteral("Il contenuto di Progetti, collocato da un'archiviazione "
+                                                        "interrotta, è cambiato in seguito: resta nella cartella dei "
+                                                        "documenti.")});
+            QCOMPARE(Albero(messa), lasciata);
+            QCOMPARE(banco.fileArchivio(), (QStringList{QStringLiteral("1_2006.pdf"), QStringLiteral("Progetti")}));
+        }
+        QCOMPARE(RigheDelLog().size(), avvisi.size());
+        QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM Posta")), QStringLiteral("1"));
+    }
+
+    // While the rows cannot be read it is not known whether the killed
+    // filing had committed: nothing is moved or removed, its work folder
+    // with what it moved aside stays, and the next filing that reads them
+    // undoes it.
+    void annullamentoInAttesaDelleRighe()
+    {
+        BancoArchiviazione banco;
+        const QString cartellaArchiviata = banco.archivio() + QStringLiteral("/Contratti");
+        ScriviFile(cartellaArchiviata + QStringLiteral("/contratto.pdf"), "vecchio");
+        ScriviFile(cartellaArchiviata + QStringLiteral("/solo qui.txt"), "resta");
+        const auto prima = Albero(cartellaArchiviata);
+        QTemporaryDir altrove;
+        UccidiCollocazione(banco, CreaAlbero(altrove.filePath(QStringLiteral("Contratti"))));
+        const auto uccisa = Albero(banco.archivio());
+        const QString database = Stato().PercorsoDatabase;
+        {
+            Connessione c(banco.stringa());
+            QVERIFY(QFile::rename(database, database + QStringLiteral(".altrove")));
+            QStringList avvisi;
+            {
+                const TransazioneArchiviazione transazione(c, banco.archivio());
+                avvisi = transazione.Avvisi();
+            }
+            QVERIFY(QFile::rename(database + QStringLiteral(".altrove"), database));
+            QCOMPARE(avvisi.size(), 1);
+            QVERIFY2(avvisi.at(0).startsWith(QStringLiteral("Impossibile leggere l'archivio per annullare "
+                                                            "un'archiviazione interrotta (")),
+                     qPrintable(avvisi.at(0)));
+            QVERIFY2(avvisi.at(0).endsWith(QStringLiteral("): sarà annullata dalla prossima archiviazione.")),
+                     qPrintable(avvisi.at(0)));
+        }
+        QCOMPARE(Albero(banco.archivio()), uccisa);
+
+        Connessione c(banco.stringa());
+        QCOMPARE(ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("offerta.pdf"), "nuovo"))).Avvisi,
+                 QStringList());
+        QCOMPARE(Albero(cartellaArchiviata), prima);
+        QCOMPARE(banco.fileArchivio(), (QStringList{QStringLiteral("1_2006.pdf"), QStringLiteral("Contratti")}));
+    }
+
+    // Whatever kind of filing finds a killed folder filing's placed folder
+    // changed since, its user reads so in its closing message (the list, for
+    // an import), once, and the program's log keeps it.
+    void avvisiDaOgniArchiviazione_data()
+    {
+        avanziRimossiDaOgniArchiviazione_data();
+    }
+
+    void avvisiDaOgniArchiviazione()
+    {
+        QFETCH(QString, tipo);
+        BancoArchiviazione banco;
+        QTemporaryDir altrove;
+        UccidiCollocazione(banco, CreaAlbero(altrove.filePath(QStringLiteral("Progetti"))));
+        ScriviFile(banco.archivio() + QStringLiteral("/Progetti/2006/nuovo.txt"), "dell'utente");
+        const QString avviso = QStringLiteral("Il contenuto di Progetti, collocato da un'archiviazione interrotta, è "
+                                              "cambiato in seguito: resta nella cartella dei documenti.");
+        Connessione c(banco.stringa());
+        QCOMPARE(ArchiviaDiOgniTipo(tipo, banco, c), QStringList{avviso});
+        QCOMPARE(RigheDelLog().size(), 1);
+        QVERIFY2(RigheDelLog().at(0).startsWith(QStringLiteral("01/03/2006 - 10:00:00 - Archiviazione - Annullamento - ")),
+                 qPrintable(RigheDelLog().at(0)));
+        QVERIFY(RigheDelLog().at(0).endsWith(avviso));
+        QCOMPARE(ArchiviaDocumento(c, documento(banco, banco.sorgente(QStringLiteral("altro.pdf"), "altro"))).Avvisi,
+                 QStringList());
+        QCOMPARE(RigheDelLog().size(), 1);
     }
 
     // A row may name the archive folder itself in Percorso, in any spelling:

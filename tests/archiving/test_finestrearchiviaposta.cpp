@@ -369,9 +369,11 @@ private slots:
         figlio<QLineEdit>(f, "txtNumBolla")->setText(QStringLiteral("77"));
         figlio<CasellaData>(f, "txtDataBolla")->ImpostaTesto(QStringLiteral("27/02/2006"));
         f->grab().save(QDir::tempPath() + QStringLiteral("/frmImpLDV.png"));
+        // What the undo of a killed filing kept is told below.
+        const QString avviso = m_banco->collocazioneUccisaCambiata();
         QTest::mouseClick(figlio<QPushButton>(f, "cmdArchivia"), Qt::LeftButton);
         QCOMPARE(m_messaggi->ultimo().testo,
-                 QStringLiteral("Lettera di vettura N.: 77 del 27/02/2006 archiviata correttamente."));
+                 QStringLiteral("Lettera di vettura N.: 77 del 27/02/2006 archiviata correttamente.\n\n") + avviso);
         QCOMPARE(m_banco->valore(QStringLiteral("SELECT COUNT(*) FROM Posta WHERE tipo = 'LDV'")), QStringLiteral("2"));
         QCOMPARE(listaArchivio->count(), 0);
         QCOMPARE(ListaDoc->count(), 2);

@@ -125,12 +125,15 @@ private slots:
         QCOMPARE(c<QLabel>("lblProtocollo")->text(), QString());
         QCOMPARE(c("txtDataArch")->text(), QStringLiteral("01/03/2006"));
 
-        // The document of the next filing counts up.
+        // The document of the next filing counts up; what the undo of a
+        // killed filing kept is told below.
         m_messaggi->svuota();
         scegliDocumento(m_banco->sorgente(QStringLiteral("secondo.txt")));
         compilaMinimo();
+        const QString avviso = m_banco->collocazioneUccisaCambiata();
         clic("cmdArchivia");
-        QCOMPARE(m_messaggi->testi(), QStringList{QStringLiteral("Documento archiviato correttamente,Protocollo: 2/2006.")});
+        QCOMPARE(m_messaggi->testi(),
+                 QStringList{QStringLiteral("Documento archiviato correttamente,Protocollo: 2/2006.\n\n") + avviso});
     }
 
     void rifiuti_data()

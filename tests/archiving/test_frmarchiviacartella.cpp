@@ -94,9 +94,12 @@ private slots:
         scegli(fatture);
         c("txtPercorsoDocumento")->setText(QStringLiteral("Fatture 2006"));
         c("txtTipoDoc")->setText(QStringLiteral("Fattura"));
+        // What the undo of a killed filing kept is told below.
+        const QString avviso = m_banco->collocazioneUccisaCambiata();
         clic("cmdArchivia");
         QCOMPARE(m_messaggi->testi(),
-                 QStringList{QStringLiteral("Cartella documenti archiviata correttamente, Protocollo: 2/2006. ")});
+                 QStringList{QStringLiteral("Cartella documenti archiviata correttamente, Protocollo: 2/2006. \n\n")
+                             + avviso});
         QCOMPARE(Albero(m_banco->archivio() + QStringLiteral("/Fatture 2006")), Albero(fatture));
         QVERIFY(!QFileInfo::exists(m_banco->archivio() + QStringLiteral("/Fatture")));
         QCOMPARE(m_banco->valore(QStringLiteral("SELECT Argomento FROM Posta WHERE Stampa = 'Fatture 2006'")),
