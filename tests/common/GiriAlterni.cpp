@@ -13,8 +13,15 @@ ConfrontoTempi GiriAlterni(int giri, const std::function<double()> &programma, c
     QList<double> limiti;
     QList<double> rapporti;
     for (int giro = 0; giro < giri; ++giro) {
-        nostri.append(programma());
-        limiti.append(limite());
+        // Each side goes first in every other round: what the first run of a
+        // round leaves warm or cold (caches, a busy moment) falls on both.
+        if (giro % 2 == 0) {
+            nostri.append(programma());
+            limiti.append(limite());
+        } else {
+            limiti.append(limite());
+            nostri.append(programma());
+        }
         rapporti.append(nostri.last() / std::max({limiti.last(), limiteMinimo, 0.001}));
     }
     return {Mediana(nostri), Mediana(limiti), Mediana(rapporti)};

@@ -13,12 +13,13 @@ struct ConfrontoTempi
     double rapporto = 0;
 };
 
-// Runs the program's side and the limit in turn (program, limit, program,
-// limit ...), giri times each, every side returning its milliseconds. A
-// round's ratio compares two runs taken moments apart, and the median leaves
-// out the rounds a busy moment of a shared machine spoiled. A round's ratio
-// divides by at least limiteMinimo: under it, fixed costs such as drawing a
-// window decide, not the database.
+// Runs the program's side and the limit giri times each, every side
+// returning its milliseconds; the program goes first in the even rounds
+// (0, 2, ...), the limit in the odd ones. A round's ratio compares two runs
+// taken moments apart, and the median leaves out the rounds a busy moment of
+// a shared machine spoiled. A round's ratio divides by at least
+// limiteMinimo: under it, fixed costs such as drawing a window decide, not
+// the database.
 ConfrontoTempi GiriAlterni(int giri, const std::function<double()> &programma, const std::function<double()> &limite,
                            double limiteMinimo = 0);
 

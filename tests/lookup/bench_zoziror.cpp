@@ -1,7 +1,7 @@
-// Times the lookup dialog on the archive searches' statements: the query read
-// when the dialog loads, then from the firing of its timer to the rows
-// listed, fitted and painted; beside the limit, the same statement stepped
-// through the SQLite C API reading every cell as text.
+// Times the lookup dialog on the archive searches' statements: the user's
+// whole wait from the start of the lookup to the rows listed, fitted and
+// painted, less only the nominal 500 ms of its timer; beside the limit, the
+// same statement stepped through the SQLite C API reading every cell as text.
 // Usage: bench_zoziror [folder] [rows] [picture.png]
 // The archive is the one bench_ricerca builds (once, in the folder).
 #include "ArchivioGrande.h"
@@ -79,30 +79,32 @@ int main(int argc, char **argv)
 
         out << "Archivio: " << righe << " righe in Posta; mediane di " << Giri
             << " giri alterni (il rapporto: mediana dei rapporti dei giri)\n";
+        // The wait's three stretches, each the median of its own: the load
+        // and show, the timer's lateness past 500 ms, its firing to the paint.
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                    .arg("lookup", -28)
                    .arg("righe", 7)
                    .arg("carica ms", 10)
-                   .arg("timer ms", 9)
-                   .arg("lookup ms", 10)
+                   .arg("+timer ms", 10)
+                   .arg("dopo ms", 8)
+                   .arg("attesa ms", 10)
                    .arg("C API ms", 9)
-                   .arg("rapporto", 9)
-                   .arg("ritardo ms", 11);
+                   .arg("rapporto", 9);
         double peggiore = 0;
         for (const Caso &caso : casi) {
             QList<double> caricamenti;
+            QList<double> finoAlTimer;
             QList<double> dopoIlTimer;
-            QList<double> ritardi;
             qsizetype nostre = 0;
             const ConfrontoTempi c = GiriControC(Giri, QString::fromUtf8(caso.nome), percorso, caso.q,
                                                  [&](qsizetype &mostrate) {
                                                      const TempoLookup t =
                                                          MisuraLookup([&] { avviaLookup(stringa, caso.q); });
                                                      caricamenti.append(t.caricamento);
+                                                     finoAlTimer.append(t.finoAlTimer);
                                                      dopoIlTimer.append(t.dopoIlTimer);
-                                                     ritardi.append(t.ritardo);
                                                      mostrate = t.righe;
-                                                     return t.lavoro();
+                                                     return t.attesa;
                                                  },
                                                  nostre);
             peggiore = std::max(peggiore, c.rapporto);
@@ -110,11 +112,11 @@ int main(int argc, char **argv)
                        .arg(QString::fromUtf8(caso.nome), -28)
                        .arg(nostre, 7)
                        .arg(Mediana(caricamenti), 10, 'f', 1)
-                       .arg(Mediana(dopoIlTimer), 9, 'f', 1)
+                       .arg(Mediana(finoAlTimer), 10, 'f', 1)
+                       .arg(Mediana(dopoIlTimer), 8, 'f', 1)
                        .arg(c.programma, 10, 'f', 1)
                        .arg(c.limite, 9, 'f', 1)
-                       .arg(c.rapporto, 9, 'f', 2)
-                       .arg(Mediana(ritardi), 11, 'f', 1);
+                       .arg(c.rapporto, 9, 'f', 2);
             out.flush();
         }
         if (!immagine.isEmpty()) {

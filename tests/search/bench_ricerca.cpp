@@ -1,7 +1,7 @@
 // Times the archive searches as the user meets them, on an archive of
-// 1,000,000 rows: each search window's "Cerca" to the lookup dialog loaded
-// (its query read) plus the firing of the dialog's timer to its rows
-// listed, fitted and painted; the document windows' lookups on their
+// 1,000,000 rows: each search window's "Cerca" clicked to the lookup
+// dialog's rows listed, fitted and painted, less only the nominal 500 ms of
+// the dialog's timer; the document windows' lookups on their
 // statements; the drop-down lists of the windows filled. Beside each, the
 // limit: the same statement stepped through the SQLite C API reading every
 // cell as text, no row kept. Medians of alternating rounds; fails past 2x.
@@ -134,7 +134,7 @@ int main(int argc, char **argv)
             casi.append({QString::fromUtf8(nome), CostruisciQuery(r, c), [f, c](double &ms) {
                              scriviCriteri(f, c);
                              const TempoLookup t = MisuraLookup([f] { clicCerca(f); });
-                             ms = t.lavoro();
+                             ms = t.attesa;
                              return t.righe;
                          }});
             // The window asks for the statement the limit steps.
@@ -155,7 +155,7 @@ int main(int argc, char **argv)
                                  z->SetTitoloApplicazione(QStringLiteral("Seleziona Documento"));
                                  z->AvviaZoziror();
                              });
-                             ms = t.lavoro();
+                             ms = t.attesa;
                              return t.righe;
                          }});
         };
@@ -210,7 +210,7 @@ int main(int argc, char **argv)
                          QueryModifica(QDate(2020, 3, 1), QDate(2020, 3, 31)),
                          [&modifica](double &ms) {
                              const TempoLookup t = MisuraLookup([&modifica] { clicCerca(&modifica); });
-                             ms = t.lavoro();
+                             ms = t.attesa;
                              return t.righe;
                          }});
         }
