@@ -4,6 +4,22 @@
 #include "LetturaRighe.h"
 #include "Recordset.h"
 
+namespace
+{
+// A month of archive rows fits; a year's would hold far more memory than it
+// saves time.
+constexpr qsizetype MemoriaConservata = 16 * 1024 * 1024;
+
+// The columns of the last lookup, emptied: the next one reads into memory
+// already written, where fresh memory costs a page fault per page (lookups
+// run on the interface thread).
+QVector<TestiColonna> &Conservate()
+{
+    static QVector<TestiColonna> colonne;
+    return colonne;
+}
+} // namespace
+
 RecordsetZoziror RecordsetZoziror::Apri(const QString &stringaConnessione, const QString &sql, const QVariantList &valori)
 {
     // Read-only, and a statement that only reads and returns fields: nothing
@@ -33,8 +49,28 @@ RecordsetZoziror RecordsetZoziror::Apri(const QString &stringaConnessione, const
     QVector<ColonnaDaLeggere> colonne;
     for (const int campo : std::as_const(rs.m_colonne))
         colonne.append({campo, rs.m_campi.at(campo).tipo == CampoZoziror::Tipo::Data});
+    rs.m_testi.resize(colonne.size());
+    QVector<TestiColonna> &conservate = Conservate();
+    for (qsizetype c = 0; c < rs.m_testi.size() && c < conservate.size(); ++c)
+        conservate[c].CediMemoria(rs.m_testi[c]);
+    conservate.clear();
     rs.m_righe = static_cast<int>(LeggiRighe(sorgente, colonne, rs.m_testi));
     return rs;
+}
+
+void RecordsetZoziror::Rilascia()
+{
+    qsizetype memoria = 0;
+    for (const TestiColonna &t : std::as_const(m_testi))
+        memoria += t.memoria();
+    if (memoria <= MemoriaConservata) {
+        QVector<TestiColonna> &conservate = Conservate();
+        conservate.clear();
+        conservate.resize(m_testi.size());
+        for (qsizetype c = 0; c < m_testi.size(); ++c)
+            m_testi[c].CediMemoria(conservate[c]);
+    }
+    *this = RecordsetZoziror();
 }
 
 QStringList RecordsetZoziror::riga(int riga) const

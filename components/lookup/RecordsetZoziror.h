@@ -32,6 +32,9 @@ public:
     // Every text of a shown column, for fitting the column to them.
     const TestiColonna &testi(int colonna) const { return m_testi.at(colonna); }
     QStringList riga(int riga) const;
+    // Empties the recordset; its columns' memory is kept for the next
+    // lookup's reading, up to a few megabytes.
+    void Rilascia();
 
 private:
     QVector<CampoZoziror> m_campi;

@@ -79,10 +79,6 @@ frmCercaTipoFatturazione::frmCercaTipoFatturazione(RecordsetZoziror recordset, C
     // 500 ms exactly: a coarse timer may fire up to 5% early or late.
     Timer1->setTimerType(Qt::PreciseTimer);
 
-    // Measured now, while the texts just read are still in the cache; the
-    // list shows them only when the timer fires.
-    adattaColonne();
-
     connect(Timer1, &QTimer::timeout, this, &frmCercaTipoFatturazione::Timer1_Timer);
     connect(Lista, &QAbstractItemView::clicked, this, &frmCercaTipoFatturazione::Lista_Click);
     connect(OKButton, &QPushButton::clicked, this, &frmCercaTipoFatturazione::OKButton_Click);
@@ -97,6 +93,12 @@ bool frmCercaTipoFatturazione::event(QEvent *e)
         // The dialog is drawn first; the rows follow.
         Timer1->start();
         setCursor(Qt::WaitCursor);
+        // The columns are fitted while the timer runs, once the dialog is
+        // drawn, so the rows need only be listed when it fires.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_scaricato && !colonneAdattate())
+                adattaColonne();
+        });
     }
     return QDialog::event(e);
 }
@@ -120,7 +122,7 @@ void frmCercaTipoFatturazione::Timer1_Timer()
 {
     Timer1->stop();
     if (m_modello->Riempi(&m_recordset)) {
-        if (Lista->font() != m_carattereLarghezze || logicalDpiX() != m_dpiLarghezze)
+        if (!colonneAdattate())
             adattaColonne();
         m_modello->ImpostaLarghezzeTesti(m_piuLarghi);
         {
@@ -175,6 +177,11 @@ bool frmCercaTipoFatturazione::allargaPerLeRighe()
         move(angolo);
     resize(nuova);
     return true;
+}
+
+bool frmCercaTipoFatturazione::colonneAdattate() const
+{
+    return m_dpiLarghezze != 0 && Lista->font() == m_carattereLarghezze && logicalDpiX() == m_dpiLarghezze;
 }
 
 void frmCercaTipoFatturazione::adattaColonne()
@@ -233,7 +240,7 @@ void frmCercaTipoFatturazione::Scarica()
     // program ends with it.
     close();
     m_modello->Svuota();
-    m_recordset = RecordsetZoziror();
+    m_recordset.Rilascia();
     m_testoRicordato.clear();
     deleteLater();
 }

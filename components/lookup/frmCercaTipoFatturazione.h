@@ -48,6 +48,7 @@ protected:
 private:
     void Timer1_Timer();
     void adattaColonne();
+    bool colonneAdattate() const;
     bool allargaPerLeRighe();
     void Lista_Click(const QModelIndex &indice);
     void OKButton_Click();
@@ -65,8 +66,8 @@ private:
     QLabel *lblMessaggio;
     QTimer *Timer1;
 
-    // Fitted once per load (the rows do not change), again only if the
-    // list's font or the screen's resolution changed.
+    // Fitted once per load (the rows do not change) while the timer runs,
+    // again only if the list's font or the screen's resolution changed.
     QVector<int> m_larghezze;
     QVector<int> m_piuLarghi; // a width no text of the column exceeds
     QFont m_carattereLarghezze;

@@ -37,6 +37,21 @@ public:
     }
     // Keeps the first righe cells, dropping any open cell's text.
     void Tronca(qsizetype righe);
+    // Empties the column and hands its memory to altra, emptied too: memory
+    // written before costs no page faults, and a column as large as the last
+    // one grows without copying.
+    void CediMemoria(TestiColonna &altra)
+    {
+        altra.m_testo = std::move(m_testo);
+        altra.m_fine = std::move(m_fine);
+        altra.m_fine.clear();
+        altra.m_usati = 0;
+        m_testo = QByteArray();
+        m_fine = {};
+        m_usati = 0;
+    }
+    // The bytes the column holds on to.
+    qsizetype memoria() const { return m_testo.size() + qsizetype(m_fine.capacity() * sizeof(quint32)); }
 
     qsizetype numero() const { return qsizetype(m_fine.size()); }
     QByteArrayView Utf8(qsizetype riga) const

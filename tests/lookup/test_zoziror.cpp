@@ -101,8 +101,11 @@ class TestZoziror : public QObject
         z->SetTitoloApplicazione(QStringLiteral("Seleziona il codice costi"));
         z->AvviaZoziror();
         frmCercaTipoFatturazione *f = dialogo();
-        // The rows come 500 ms after the dialog is activated.
-        if (righeAttese > 0 && !(f && QTest::qWaitFor([&] { return lista(f)->model()->rowCount() == righeAttese; })))
+        // The rows come 500 ms after the dialog is activated, once its
+        // columns are fitted: measuring a text of 300,000 letters takes
+        // seconds under the sanitizers on a loaded machine.
+        const auto listate = [&] { return lista(f)->model()->rowCount() == righeAttese; };
+        if (righeAttese > 0 && !(f && QTest::qWaitFor(listate, 60000)))
             QTest::qFail("the rows were not listed", __FILE__, __LINE__);
         return z;
     }
