@@ -8,7 +8,7 @@ packages=(
     libsqlite3-dev libsane-dev sane-utils libgmime-3.0-dev
     xdg-utils xvfb xauth poppler-utils imagemagick fonts-dejavu-core
     qpdf libjpeg-turbo-progs libjpeg62-turbo-dev
-    openbox x11-utils
+    openbox x11-utils xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "AzioneSuEvento.h"
 #include "Impostazioni.h"
+#include "SulloSchermo.h"
 #include "Twips.h"
 
 #include <QAccessibleWidget>
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QTimer>
 
 namespace
@@ -54,34 +54,68 @@ QAccessibleInterface *finestraAccessibile(const QString &classe, QObject *oggett
     return classe == QLatin1String("QWidget") && w ? new FinestraAccessibile(w) : nullptr;
 }
 
-// A window opens no larger than the room it has, the main window's area or
-// the free part of the screen, and inside it; what its controls need at
-// least wins, and the area scrolls to the rest.
-void entroLoSpazio(QWidget *cornice)
+// A frame of the main window's area opens no larger than the area and inside
+// it, and is fitted again whenever the area changes size: the main window may
+// be laid out, framed by the desktop or resized only after the frame opened.
+// The frame keeps the size it wants (its own, or the one the user gave it) and
+// grows back to it as the area does; what its controls need at least wins,
+// and the area scrolls to the rest.
+class CorniceNellArea : public QObject
 {
-    QRect spazio;
-    auto *sotto = qobject_cast<QMdiSubWindow *>(cornice);
-    if (sotto && sotto->mdiArea())
-        spazio = sotto->mdiArea()->viewport()->rect();
-    else if (cornice->screen())
-        spazio = cornice->screen()->availableGeometry();
-    if (spazio.isEmpty())
-        return;
-    // A top-level window's size leaves out the title bar the desktop adds.
-    const QSize bordi = sotto ? QSize(0, 0) : cornice->frameGeometry().size() - cornice->size();
-    const QSize voluta =
-        cornice->size().boundedTo(spazio.size() - bordi).expandedTo(cornice->minimumSizeHint()).expandedTo(
-            cornice->minimumSize());
-    if (voluta != cornice->size())
-        cornice->resize(voluta);
-    if (!sotto)
-        return;
-    const QRect r = sotto->geometry();
-    const QPoint dentro(qMax(0, qMin(r.x(), spazio.right() + 1 - r.width())),
-                        qMax(0, qMin(r.y(), spazio.bottom() + 1 - r.height())));
-    if (dentro != r.topLeft())
-        sotto->move(dentro);
-}
+public:
+    explicit CorniceNellArea(QMdiSubWindow *cornice)
+        : QObject(cornice)
+        , m_cornice(cornice)
+        , m_area(cornice->mdiArea()->viewport())
+        , m_voluta(cornice->size())
+    {
+        cornice->installEventFilter(this);
+        m_area->installEventFilter(this);
+        adatta(true);
+    }
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::Resize || m_adattando)
+            return false;
+        // A hidden frame hears of a fit only when it is shown: that size is
+        // not one it wants.
+        if (oggetto == m_area)
+            adatta(false);
+        else if (oggetto == m_cornice && m_cornice->size() != m_adattata
+                 && !(m_cornice->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+            m_voluta = m_cornice->size();
+        return false;
+    }
+
+private:
+    // A frame that cannot be made to fit is moved only as it opens, to the
+    // area's top-left corner; later the area scrolls it.
+    void adatta(bool apertura)
+    {
+        const QRect spazio = m_area ? m_area->rect() : QRect();
+        if (spazio.isEmpty() || m_cornice->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+            return;
+        const QSize minima = m_cornice->minimumSizeHint().expandedTo(m_cornice->minimumSize());
+        const QRect ora = m_cornice->geometry();
+        QRect voluta = CorniceNelloSpazio(QRect(ora.topLeft(), m_voluta), minima, spazio);
+        if (!apertura && !spazio.contains(voluta))
+            voluta.moveTopLeft(ora.topLeft());
+        if (voluta == ora)
+            return;
+        m_adattando = true;
+        m_adattata = voluta.size();
+        m_cornice->setGeometry(voluta);
+        m_adattando = false;
+    }
+
+    QMdiSubWindow *m_cornice;
+    QPointer<QWidget> m_area;
+    QSize m_voluta;
+    QSize m_adattata;
+    bool m_adattando = false;
+};
 
 // Outside the main window's area (tests) a window has no frame to move.
 void collocaCornice(QWidget *finestra, int margineTwips)
@@ -147,13 +181,17 @@ QWidget *RegistroFinestre::Apri(const QString &nome)
     }
     QWidget *w = it->istanza;
     QWidget *cornice = Cornice(w);
+    // A window of its own opens whole on the main window's screen.
+    if (nuova && cornice == w)
+        TieniNelloSchermo(w);
     cornice->show();
     w->show();
     if (nuova) {
         // Asked once the window is polished, so that its hint holds every control.
-        if (cornice != w)
-            cornice->resize(cornice->size() - w->size() + (dimensione.isValid() ? dimensione : w->sizeHint()));
-        entroLoSpazio(cornice);
+        if (auto *sotto = qobject_cast<QMdiSubWindow *>(cornice)) {
+            sotto->resize(sotto->size() - w->size() + (dimensione.isValid() ? dimensione : w->sizeHint()));
+            new CorniceNellArea(sotto);
+        }
     }
     cornice->raise();
     cornice->activateWindow();

@@ -4,6 +4,7 @@
 #include "DelegatoLista.h"
 #include "LarghezzeZoziror.h"
 #include "ModelloZoziror.h"
+#include "SulloSchermo.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -72,6 +73,7 @@ frmCercaTipoFatturazione::frmCercaTipoFatturazione(RecordsetZoziror recordset, C
     griglia->setRowStretch(2, 1);
     griglia->setColumnStretch(0, 1);
     resize(TwipsZoziror(7785, this), TwipsZoziror(3105, this));
+    TieniNelloSchermo(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -156,7 +158,7 @@ void frmCercaTipoFatturazione::Timer1_Timer()
 bool frmCercaTipoFatturazione::allargaPerLeRighe()
 {
     constexpr int RigheInVista = 25;
-    const QRect schermo = screen()->availableGeometry();
+    const QRect schermo = SchermoPrincipale()->availableGeometry();
     const QSize bordi = frameGeometry().size() - size();
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Lista);
     const int righe = qMin(m_modello->rowCount(), RigheInVista);

@@ -1,6 +1,7 @@
 #include "VisualizzatoreGuida.h"
 
 #include "BrowserGuida.h"
+#include "SulloSchermo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,6 +60,7 @@ VisualizzatoreGuida::VisualizzatoreGuida(const QString &collezione, QWidget *pro
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(divisore);
     resize(820, 560);
+    TieniNelloSchermo(this);
 
     connect(sommario, &QHelpContentWidget::linkActivated, this, &VisualizzatoreGuida::MostraArgomento);
     connect(elenco, &QHelpIndexWidget::documentActivated, this,

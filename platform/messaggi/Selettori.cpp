@@ -1,11 +1,12 @@
 #include "Selettori.h"
 
+#include "SulloSchermo.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QPointer>
+#include <QScreen>
 
 namespace
 {
@@ -25,6 +26,7 @@ SelettoreFile &selettoreFile()
 // nothing was chosen. The owner dying leaves the caller to check itself.
 QString scelta(QPointer<QFileDialog> &dialogo)
 {
+    TieniNelloSchermo(dialogo);
     const bool accettato = dialogo->exec() == QDialog::Accepted;
     if (!dialogo)
         return {};
@@ -63,9 +65,8 @@ QString SelezionaCartella(QWidget *proprietario, const QString &richiesta, const
         dialogo->selectFile(ultima);
     // Wide enough for the request in its title bar and for the names and sizes
     // of the list, within the free part of the screen.
-    const QScreen *schermo = proprietario ? proprietario->screen() : QGuiApplication::primaryScreen();
     const QSize voluta(qMax(760, dialogo->fontMetrics().horizontalAdvance(richiesta) * 5 / 4 + 160), 480);
-    dialogo->resize(voluta.boundedTo(schermo->availableGeometry().size() - QSize(40, 60)));
+    dialogo->resize(voluta.boundedTo(SchermoPrincipale()->availableGeometry().size() - QSize(40, 60)));
     const QString scelto = scelta(dialogo);
     if (!scelto.isEmpty())
         ultima = scelto;

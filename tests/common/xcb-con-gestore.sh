@@ -12,7 +12,12 @@ server=""
 gestore=""
 chiudi() {
     # Only what this script started and made.
-    if [ -n "$gestore" ]; then kill "$gestore" 2>/dev/null || true; wait "$gestore" 2>/dev/null || true; fi
+    # A test that ended while it held the manager still leaves it stopped.
+    if [ -n "$gestore" ]; then
+        kill -CONT "$gestore" 2>/dev/null || true
+        kill "$gestore" 2>/dev/null || true
+        wait "$gestore" 2>/dev/null || true
+    fi
     if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
     rm -f "$cartella/display" "$cartella/gestore.log"
     rm -rf "$cartella/config"
@@ -39,7 +44,8 @@ gestore=$!
 # The manager is up once the root window names its check window.
 for _ in $(seq 1200); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        QT_QPA_PLATFORM=xcb "$@"
+        # A test may hold the manager still, as a busy machine does.
+        DOSSARIN_GESTORE_FINESTRE="$gestore" QT_QPA_PLATFORM=xcb "$@"
         exit $?
     fi
     kill -0 "$gestore" 2>/dev/null || break

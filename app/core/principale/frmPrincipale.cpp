@@ -13,6 +13,7 @@
 #include "RegistroFinestre.h"
 #include "SitoInternet.h"
 #include "StatoCondiviso.h"
+#include "SulloSchermo.h"
 #include "FileProprieta.h"
 #include "TastiBlocco.h"
 #include "Twips.h"
@@ -124,6 +125,7 @@ frmPrincipale::frmPrincipale(QWidget *parent)
     setWindowTitle(QString::fromLatin1(TitoloApplicazione));
     setWindowIcon(QIcon(LogoDossarin(64)));
     istanza() = this;
+    ImpostaFinestraPrincipale(this);
 
     auto *guida = new cHtmlHelp;
     guida->hWnd = this;
@@ -465,6 +467,16 @@ void frmPrincipale::resizeEvent(QResizeEvent *event)
         QTimer::singleShot(0, this, &frmPrincipale::adattaAlloSchermo);
 }
 
+// The desktop frames the window after it is shown, and may change the frame
+// later: a frame of another size than the one fitted is fitted again. A move
+// alone leaves the window where the user put it.
+void frmPrincipale::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (isVisible() && frameGeometry().size() - size() != m_bordi)
+        QTimer::singleShot(0, this, &frmPrincipale::adattaAlloSchermo);
+}
+
 void frmPrincipale::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -483,11 +495,11 @@ void frmPrincipale::adattaAlloSchermo()
     const QRect voluta =
         QRect(schermo.topLeft(), QSize(schermo.width(), qMax(0, schermo.height() - Twips(400, this))))
             .intersected(screen()->availableGeometry());
+    m_bordi = frameGeometry().size() - size();
     if (frameGeometry() == voluta)
         return;
-    const QSize cornice = frameGeometry().size() - size();
     move(voluta.topLeft());
-    resize(voluta.size() - cornice);
+    resize(voluta.size() - m_bordi);
 }
 
 bool frmPrincipale::eventFilter(QObject *oggetto, QEvent *event)

@@ -50,6 +50,7 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *oggetto, QEvent *event) override;
@@ -69,6 +70,8 @@ private:
     void creaMenuVerticale();
     void dimensionaMenuVerticale();
 
+    // What the desktop's frame added to the window at the last fit.
+    QSize m_bordi;
     qint32 m_rifGuida = 0;
     qint16 m_rifPdf = 0;
     QMdiArea *m_area;
