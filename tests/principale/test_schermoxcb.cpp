@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QAbstractItemModel>
 #include <QTreeView>
 
 #include <functional>
@@ -97,8 +98,8 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        RegistroFinestre::Registra(QStringLiteral("frmImposta"), [] { return new frmImposta; });
         using R = RegistroFinestre;
+        R::Registra(QStringLiteral("frmImposta"), [] { return new frmImposta; });
         R::Registra(QStringLiteral("frmAbout"), [] { return new frmAbout; }, R::Tipo::Principale);
         R::Registra(QStringLiteral("frmProtocollo"), [] { return new frmProtocollo; }, R::Tipo::Principale);
         R::Registra(QStringLiteral("frmRead"), [] { return new frmRead; }, R::Tipo::Principale);
@@ -210,7 +211,8 @@ private slots:
                                                   "FROM n"));
             zoziror->SetTitoloApplicazione(QStringLiteral("Seleziona"));
             zoziror->AvviaZoziror();
-            QTRY_VERIFY_WITH_TIMEOUT(listaDelDialogo() && listaDelDialogo()->isVisible(), Attesa);
+            // Grown for its rows once they are in.
+            QTRY_VERIFY_WITH_TIMEOUT(listaDelDialogo() && listaDelDialogo()->model()->rowCount() == 60, Attesa);
             w = dialogoDelLookup();
         }
         QVERIFY(w);
