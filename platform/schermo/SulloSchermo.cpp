@@ -40,7 +40,8 @@ protected:
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (m_inAttesa && m_finestra->isVisible())
+            // Only what the desktop did; the program's own sizes are its business.
+            if (m_inAttesa && evento->spontaneous())
                 adatta();
             break;
         case QEvent::Paint:
