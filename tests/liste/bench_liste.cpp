@@ -1,27 +1,33 @@
-// Times the report lists of the mail and transport searches filled through
-// RiempiListView on the benchmark archive, from the statement to the list
-// painted on screen, beside the same statement with the same bound values
-// stepped to its end through the SQLite C API reading every cell as text, no
-// row kept, counted as at least 10 ms. Medians of alternating rounds; fails
-// past 2x. (The archive
-// searches show their rows in the lookup: bench_ricerca and bench_zoziror.)
+// Times the mail and transport search windows as the user meets them, on the
+// benchmark archive: the click on "Visualizza tutte ..." (the default list)
+// or on "Filtra" with the filter typed, to the window's list painted with
+// its rows; beside it the same statement with the same bound values stepped
+// to its end through the SQLite C API reading every cell as text, no row
+// kept, counted as at least 10 ms. Medians of alternating rounds; fails
+// past 2x. (The archive searches show their rows in the lookup:
+// bench_ricerca and bench_zoziror.)
 // Usage: bench_liste [folder] [rows] [picture.png]
 // The archive is the one bench_ricerca builds (once, in the folder).
 
 #include "ArchivioGrande.h"
-#include "Connessione.h"
+#include "Errore.h"
 #include "GiriAlterni.h"
 #include "IstruzioneC.h"
 #include "ListaReport.h"
 #include "QueryPosta.h"
-#include "Recordset.h"
+#include "StatoCondiviso.h"
 #include "StringaConnessione.h"
-#include "moduloListView.h"
+#include "TempoPittura.h"
+#include "frmRicEmail.h"
+#include "frmRicTrasporti.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextStream>
 
 #include <malloc.h>
@@ -35,6 +41,8 @@ constexpr int Giri = 7;
 // Below this the user waits for the list's own drawing, not for the
 // database: a list whose limit is shorter is held to this much.
 constexpr double LimiteMinimoMs = 10.0;
+// The year typed into the filters.
+const char *const AnnoFiltro = "2020";
 
 // Resident memory of the process, now and at its peak since the last reset, in kB.
 qint64 memoria(const char *voce)
@@ -69,26 +77,51 @@ qint64 piccoLimite(const QString &percorso, const Interrogazione &q)
     return memoria("VmHWM:") - base;
 }
 
-// What the user waits for: the statement opened on the connection string,
-// the list filled and fitted by RiempiListView and painted once. Returns
-// the milliseconds; picco gets the peak of memory in kB.
-double lista(ListaReport &vista, const QString &stringa, const Interrogazione &q, int nascosta, qint64 *picco = nullptr)
+// One search as the user makes it in a shown window.
+struct Caso
 {
-    vista.Svuota();
-    vista.repaint();
+    const char *nome;
+    RicercaPosta *finestra;
+    Interrogazione q;    // what the limit steps
+    QString valore;      // typed into the filter; empty for the default list
+    const char *opzione; // the transport filter's option, if any
+};
+
+bool predefinita(const Caso &caso)
+{
+    return caso.valore.isEmpty();
+}
+
+// Sets the window as the user leaves it before the timed click: the filter
+// on, with its value typed unless the case is the default list (the check
+// box's click then turns the filter off and refills the list). Returns the
+// button the user clicks.
+QAbstractButton *prepara(const Caso &caso)
+{
+    auto *tutte = caso.finestra->findChild<QCheckBox *>(QStringLiteral("chkTutte"));
+    if (tutte->isChecked())
+        tutte->click();
+    if (predefinita(caso))
+        return tutte;
+    if (caso.opzione)
+        caso.finestra->findChild<QRadioButton *>(QLatin1String(caso.opzione))->click();
+    caso.finestra->findChild<QLineEdit *>(QStringLiteral("txtDescrizione"))->setText(caso.valore);
+    caso.finestra->findChild<QLineEdit *>(QStringLiteral("txtAnno"))->setText(QLatin1String(AnnoFiltro));
+    return caso.finestra->findChild<QPushButton *>(QStringLiteral("cmdCerca"));
+}
+
+// What the user waits for: from the click that fills the list to its rows
+// painted. Returns the milliseconds; picco gets the peak of memory in kB.
+double ricerca(const Caso &caso, qint64 *picco = nullptr)
+{
+    QAbstractButton *comando = prepara(caso);
+    QApplication::processEvents();
+    auto *lista = caso.finestra->findChild<ListaReport *>(QStringLiteral("lista"));
     const qint64 base = picco ? nuovoPicco() : 0;
-    QElapsedTimer t;
-    t.start();
-    {
-        Connessione c(stringa, Connessione::Accesso::SolaLettura);
-        Recordset rs(c, q.sql, q.parametri);
-        if (!rs.Fine())
-            RiempiListView(rs, &vista, nascosta);
-    }
-    vista.repaint();
+    const double ms = MisuraFinoAllaPittura(lista->viewport(), [comando] { comando->click(); });
     if (picco)
         *picco = memoria("VmHWM:") - base;
-    return t.nsecsElapsed() / 1e6;
+    return ms;
 }
 } // namespace
 
@@ -101,29 +134,28 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     try {
         const QString percorso = ArchivioGrande(cartella, righe);
-        const QString stringa = CostruisciStringaConnessione(percorso);
+        Stato().PercorsoDatabase = percorso;
+        Stato().StringaConnessione = CostruisciStringaConnessione(percorso);
 
-        struct Caso
-        {
-            const char *nome;
-            Interrogazione q;
-            int nascosta;
-        };
-        const QString anno = QStringLiteral("2020");
-        const QList<Caso> casi = {
-            {"frmRicEmail, elenco predefinito", QueryEmailPredefinita(), 2},
-            {"frmRicEmail, filtro contiene dal 2020", QueryEmailFiltro(QStringLiteral("pagamento 5"), anno), 2},
-            {"frmRicTrasporti, elenco predefinito", QueryTrasportiPredefinita(), 1},
-            {"frmRicTrasporti, borderò inizia con",
-             QueryTrasportiFiltro(QStringLiteral("0"), QStringLiteral("BD0500"), anno), 1},
-            {"frmRicTrasporti, riferimento contiene",
-             QueryTrasportiFiltro(QStringLiteral("2"), QStringLiteral("-321-"), anno), 1},
-        };
-
-        ListaReport vista;
-        vista.resize(1000, 600);
-        vista.show();
+        frmRicEmail email;
+        frmRicTrasporti trasporti;
+        for (QWidget *f : {static_cast<QWidget *>(&email), static_cast<QWidget *>(&trasporti)})
+            f->show();
         QApplication::processEvents();
+
+        const QString anno = QLatin1String(AnnoFiltro);
+        const QList<Caso> casi = {
+            {"frmRicEmail, elenco predefinito", &email, QueryEmailPredefinita(), {}, nullptr},
+            {"frmRicEmail, filtro contiene dal 2020", &email,
+             QueryEmailFiltro(QStringLiteral("pagamento 5"), anno), QStringLiteral("pagamento 5"), nullptr},
+            {"frmRicTrasporti, elenco predefinito", &trasporti, QueryTrasportiPredefinita(), {}, nullptr},
+            {"frmRicTrasporti, borderò inizia con", &trasporti,
+             QueryTrasportiFiltro(QStringLiteral("0"), QStringLiteral("BD0500"), anno), QStringLiteral("BD0500"),
+             "optValore_0"},
+            {"frmRicTrasporti, riferimento contiene", &trasporti,
+             QueryTrasportiFiltro(QStringLiteral("2"), QStringLiteral("-321-"), anno), QStringLiteral("-321-"),
+             "optValore_2"},
+        };
 
         out << "Archivio: " << righe << " righe in Posta; mediane di " << Giri
             << " giri alterni (il rapporto: mediana dei rapporti dei giri); limite minimo "
@@ -131,7 +163,7 @@ int main(int argc, char **argv)
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                    .arg("lista", -40)
                    .arg("righe", 7)
-                   .arg("lista ms", 9)
+                   .arg("finestra ms", 11)
                    .arg("C API ms", 9)
                    .arg("rapporto", 9)
                    .arg("picco lista MB", 15)
@@ -140,21 +172,22 @@ int main(int argc, char **argv)
         for (const Caso &caso : casi) {
             qsizetype loro = 0;
             const ConfrontoTempi c = GiriAlterni(
-                Giri, [&] { return lista(vista, stringa, caso.q, caso.nascosta); },
-                [&] { return PassiC(percorso, caso.q, loro); }, LimiteMinimoMs);
+                Giri, [&] { return ricerca(caso); }, [&] { return PassiC(percorso, caso.q, loro); }, LimiteMinimoMs);
             // One more round of each for the peak of memory, which gives freed memory back first.
             qint64 piccoLista = 0;
-            lista(vista, stringa, caso.q, caso.nascosta, &piccoLista);
+            ricerca(caso, &piccoLista);
             const qint64 piccoC = piccoLimite(percorso, caso.q);
-            if (vista.numeroRighe() != loro)
-                throw Errore(ErroreDatabase, QStringLiteral("righe diverse: %1 e %2").arg(vista.numeroRighe()).arg(loro));
+            const int mostrate = caso.finestra->findChild<ListaReport *>(QStringLiteral("lista"))->numeroRighe();
+            // The same rows as the limit's: the window ran the statement the limit steps.
+            if (mostrate != loro)
+                throw Errore(ErroreDatabase, QStringLiteral("%1: righe diverse, %2 e %3").arg(caso.nome).arg(mostrate).arg(loro));
             if (!immagine.isEmpty() && &caso == &casi.first())
-                vista.grab().save(immagine);
+                caso.finestra->grab().save(immagine);
             peggiore = std::max(peggiore, c.rapporto);
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                        .arg(QString::fromUtf8(caso.nome), -40)
-                       .arg(vista.numeroRighe(), 7)
-                       .arg(c.programma, 9, 'f', 1)
+                       .arg(mostrate, 7)
+                       .arg(c.programma, 11, 'f', 1)
                        .arg(c.limite, 9, 'f', 1)
                        .arg(c.rapporto, 9, 'f', 2)
                        .arg(piccoLista / 1024.0, 15, 'f', 1)
