@@ -1,8 +1,9 @@
 // Times "Recupera Tutti" of the inbox window, from the command to the grid
 // filled (each message marked when filed among 100,000 email rows) and
 // painted, on a Maildir and on an mbox, each beside its limit: GMime parsing
-// every message of the same mailbox whole (goal 2x; the median of the
-// rounds' ratios, the two sides in turn). Then files one message with a
+// the header block of every file of the Maildir, as the program reads it,
+// and every message of the mbox whole (goal 2x; the median of the rounds'
+// ratios, the two sides in turn). Then files one message with a
 // 100 MB attachment and prints the growth of the peak memory (goal 32 MB).
 // Usage: bench_casella [folder] [messages]   (the folder should be on disk, not tmpfs)
 
@@ -16,12 +17,12 @@
 #include "SchemaDatabase.h"
 #include "StatoCondiviso.h"
 #include "StringaConnessione.h"
+#include "TempoPittura.h"
 #include "frmLogMail.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +32,11 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -154,11 +159,8 @@ double recuperaTutti(frmLogMail &finestra, int messaggi)
 {
     auto *tutti = finestra.findChild<QAction *>(QStringLiteral("Tutti"));
     auto *griglia = finestra.findChild<QTableWidget *>(QStringLiteral("grdMess"));
-    QElapsedTimer t;
-    t.start();
-    tutti->trigger();
-    finestra.repaint();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
+    QApplication::processEvents();
+    const double ms = MisuraFinoAllaPittura(griglia->viewport(), [tutti] { tutti->trigger(); });
     if (griglia->rowCount() != messaggi)
         throw Errore(1, QStringLiteral("Mostrati %1 messaggi invece di %2").arg(griglia->rowCount()).arg(messaggi));
     for (int i = 0; i < messaggi; ++i)
@@ -178,36 +180,79 @@ int analizza(GMimeStream *stream, GMimeFormat formato)
         if (!m)
             break;
         ++letti;
-        if (formato == GMIME_FORMAT_MESSAGE)
-            break;
     }
     return letti;
 }
 
-OggettoGMime<GMimeStream> apri(const QString &file)
+// The header block of a file, up to and with its first empty line, read
+// into blocco; false when the file cannot be read.
+bool bloccoIntestazioni(int cartella, const char *nome, GByteArray *blocco)
 {
-    OggettoGMime<GMimeStream> stream(g_mime_stream_fs_open(QFile::encodeName(file).constData(), O_RDONLY, 0, nullptr));
-    if (!stream)
-        throw Errore(1, QStringLiteral("Impossibile aprire %1").arg(file));
-    return stream;
+    const int fd = ::openat(cartella, nome, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    g_byte_array_set_size(blocco, 0);
+    guint8 letto[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, letto, sizeof letto);
+        if (n <= 0)
+            break;
+        const guint cerca = blocco->len > 0 ? blocco->len - 1 : 0;
+        g_byte_array_append(blocco, letto, guint(n));
+        const void *fine = memmem(blocco->data + cerca, blocco->len - cerca, "\n\n", 2);
+        if (fine) {
+            g_byte_array_set_size(blocco, guint(static_cast<const guint8 *>(fine) - blocco->data + 2));
+            break;
+        }
+    }
+    ::close(fd);
+    return true;
 }
 
-// The limit: GMime parsing every message of the mailbox whole (the files of
-// a Maildir's new/ and cur/, or the mbox file).
-double analisiCompleta(const QString &posizione, int messaggi)
+// GMime parsing the header block of every file of a Maildir's new/ and
+// cur/, as the program reads them, the cheapest way: one parser and one
+// buffer for all. Returns the messages read.
+int analizzaMaildir(const QString &maildir)
+{
+    OggettoGMime<GMimeParser> parser(g_mime_parser_new());
+    GByteArray *blocco = g_byte_array_new();
+    int letti = 0;
+    for (const char *sotto : {"new", "cur"}) {
+        DIR *cartella = ::opendir(QFile::encodeName(QDir(maildir).filePath(QLatin1String(sotto))).constData());
+        if (!cartella)
+            break;
+        while (const dirent *voce = ::readdir(cartella)) {
+            if (voce->d_name[0] == '.' || !bloccoIntestazioni(::dirfd(cartella), voce->d_name, blocco))
+                continue;
+            OggettoGMime<GMimeStream> stream(g_mime_stream_mem_new_with_byte_array(blocco));
+            g_mime_stream_mem_set_owner(GMIME_STREAM_MEM(stream.get()), FALSE);
+            g_mime_parser_init_with_stream(parser.get(), stream.get());
+            OggettoGMime<GMimeMessage> m(g_mime_parser_construct_message(parser.get(), nullptr));
+            if (m && g_mime_message_get_subject(m.get()))
+                ++letti;
+        }
+        ::closedir(cartella);
+    }
+    g_byte_array_unref(blocco);
+    return letti;
+}
+
+// The limit: on a Maildir, GMime parsing the header block of every file; on
+// an mbox, GMime parsing the file whole.
+double limite(const QString &posizione, int messaggi)
 {
     AvviaGMime();
     QElapsedTimer t;
     t.start();
     int letti = 0;
     if (QFileInfo(posizione).isDir()) {
-        for (const char *sotto : {"new", "cur"}) {
-            QDirIterator voci(QDir(posizione).filePath(QLatin1String(sotto)), QDir::Files);
-            while (voci.hasNext())
-                letti += analizza(apri(voci.next()).get(), GMIME_FORMAT_MESSAGE);
-        }
+        letti = analizzaMaildir(posizione);
     } else {
-        letti = analizza(apri(posizione).get(), GMIME_FORMAT_MBOX);
+        OggettoGMime<GMimeStream> stream(
+            g_mime_stream_fs_open(QFile::encodeName(posizione).constData(), O_RDONLY, 0, nullptr));
+        if (!stream)
+            throw Errore(1, QStringLiteral("Impossibile aprire %1").arg(posizione));
+        letti = analizza(stream.get(), GMIME_FORMAT_MBOX);
     }
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (letti != messaggi)
@@ -284,15 +329,15 @@ int main(int argc, char **argv)
         Stato().StringaConnessione = CostruisciStringaConnessione(database);
         out << messaggi << " messaggi (" << (messaggi + 9) / 10 << " con un allegato di 5 MB), " << RigheEmail
             << " righe email, in " << base.path() << "\n"
-            << "Recupera Tutti fino alla griglia mostrata, e il limite: GMime che analizza per intero ogni messaggio "
-               "della stessa casella; mediana di " << Giri << " giri alterni\n";
+            << "Recupera Tutti fino alla griglia mostrata, e il limite: GMime che analizza le intestazioni di ogni "
+               "file della Maildir e per intero ogni messaggio della mbox; mediana di " << Giri << " giri alterni\n";
         out << QStringLiteral("%1 %2 %3 %4\n").arg("casella", -10).arg("finestra ms", 12).arg("GMime ms", 10).arg("rapporto", 9);
         double peggiore = 0;
         for (const QString &posizione : {maildir, mbox}) {
             const std::unique_ptr<frmLogMail> finestra = finestraConnessa(posizione);
             const ConfrontoTempi c = GiriAlterni(
                 Giri, [&] { return recuperaTutti(*finestra, messaggi); },
-                [&] { return analisiCompleta(posizione, messaggi); });
+                [&] { return limite(posizione, messaggi); });
             peggiore = std::max(peggiore, c.rapporto);
             out << QStringLiteral("%1 %2 %3 %4\n")
                        .arg(posizione == maildir ? QStringLiteral("Maildir") : QStringLiteral("mbox"), -10)
