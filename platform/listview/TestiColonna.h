@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "BloccoTesti.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -20,8 +21,8 @@ public:
     void Aggiungi(QByteArrayView parte)
     {
         const qsizetype serve = m_usati + parte.size();
-        if (serve > m_testo.size())
-            m_testo.resize(std::max<qsizetype>(serve, 2 * m_testo.size() + 256));
+        if (serve > m_testo.capienza())
+            m_testo.Cresci(std::max<qsizetype>(serve, 2 * m_testo.capienza() + 256), m_usati);
         if (!parte.isEmpty())
             std::memcpy(m_testo.data() + m_usati, parte.data(), size_t(parte.size()));
         m_usati = serve;
@@ -62,7 +63,7 @@ public:
     QString Testo(qsizetype riga) const { return QString::fromUtf8(Utf8(riga)); }
 
 private:
-    QByteArray m_testo; // the first m_usati bytes are the texts
+    BloccoTesti m_testo; // the first m_usati bytes are the texts
     qsizetype m_usati = 0;
     std::vector<quint32> m_fine; // where each cell's text ends
 };
