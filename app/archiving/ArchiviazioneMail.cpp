@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlError>
 
 namespace
 {
@@ -20,16 +21,54 @@ QVariant DataMessaggio(const RiepilogoMessaggio &messaggio)
 }
 
 // The rows whose headers match, compared as stored (case and blanks too).
-QStringList TestiCandidati(Connessione &connessione, const RiepilogoMessaggio &messaggio)
+const char *const SqlCandidati = "SELECT Testo FROM email WHERE Data IS ? AND Mittente = ? COLLATE BINARY "
+                                 "AND Oggetto = ? COLLATE BINARY";
+
+QStringList TestiCandidati(QSqlQuery &query, const RiepilogoMessaggio &messaggio)
 {
-    QSqlQuery q = connessione.Esegui(QStringLiteral("SELECT Testo FROM email WHERE Data IS ? "
-                                                    "AND Mittente = ? COLLATE BINARY AND Oggetto = ? COLLATE BINARY"),
-                                     {DataMessaggio(messaggio), messaggio.Mittente, messaggio.Oggetto});
+    query.bindValue(0, DataMessaggio(messaggio));
+    query.bindValue(1, messaggio.Mittente);
+    query.bindValue(2, messaggio.Oggetto);
+    if (!query.exec())
+        throw ErroreDa(query.lastError());
     QStringList testi;
-    while (q.next())
-        testi.append(q.value(0).toString());
+    while (query.next())
+        testi.append(query.value(0).toString());
+    query.finish();
     return testi;
 }
+
+QSqlQuery QueryCandidati(Connessione &connessione)
+{
+    QSqlQuery query(connessione.db());
+    query.setForwardOnly(true);
+    if (!query.prepare(QLatin1String(SqlCandidati)))
+        throw ErroreDa(query.lastError());
+    return query;
+}
+
+QStringList TestiCandidati(Connessione &connessione, const RiepilogoMessaggio &messaggio)
+{
+    QSqlQuery query = QueryCandidati(connessione);
+    return TestiCandidati(query, messaggio);
+}
+
+// One read transaction for many statements: the database is locked and
+// checked once, not once a statement.
+class LetturaUnica
+{
+public:
+    explicit LetturaUnica(Connessione &connessione) : m_connessione(connessione)
+    {
+        m_connessione.Esegui(QStringLiteral("BEGIN"));
+    }
+    ~LetturaUnica() { QSqlQuery(m_connessione.db()).exec(QStringLiteral("COMMIT")); }
+    LetturaUnica(const LetturaUnica &) = delete;
+    LetturaUnica &operator=(const LetturaUnica &) = delete;
+
+private:
+    Connessione &m_connessione;
+};
 
 QByteArray Impronta(const QString &percorso)
 {
@@ -62,6 +101,37 @@ bool MessaggioArchiviato(Connessione &connessione, const RiepilogoMessaggio &mes
 {
     const QStringList candidati = TestiCandidati(connessione, messaggio);
     return !candidati.isEmpty() && TestoTraICandidati(candidati, LeggiMessaggio(messaggio));
+}
+
+QString MessaggiArchiviati(Connessione &connessione, const QList<RiepilogoMessaggio> &messaggi, QList<bool> &archiviati)
+{
+    archiviati = QList<bool>(messaggi.size(), false);
+    // The rows of every message's headers first, in one read transaction
+    // that no body read holds open.
+    QList<QStringList> candidati(messaggi.size());
+    qsizetype fine = 0;
+    QString errore;
+    try {
+        const LetturaUnica lettura(connessione);
+        QSqlQuery query = QueryCandidati(connessione);
+        for (qsizetype i = 0; i < messaggi.size(); ++i) {
+            fine = i;
+            candidati[i] = TestiCandidati(query, messaggi.at(i));
+        }
+        fine = messaggi.size();
+    } catch (const Errore &e) {
+        errore = e.Testo();
+    }
+    for (qsizetype i = 0; i < fine; ++i) {
+        if (candidati.at(i).isEmpty())
+            continue;
+        try {
+            archiviati[i] = TestoTraICandidati(candidati.at(i), LeggiMessaggio(messaggi.at(i)));
+        } catch (const Errore &e) {
+            return e.Testo();
+        }
+    }
+    return errore;
 }
 
 EsitoMessaggio ArchiviaMessaggio(Connessione &connessione, const RiepilogoMessaggio &messaggio,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,11 @@ struct RiepilogoMessaggio;
 // Null, and body, or the body as earlier versions stored it). The body is read from the mailbox only when the headers
 // match a row, so a fetch stays a read of headers.
 bool MessaggioArchiviato(Connessione &connessione, const RiepilogoMessaggio &messaggio);
+// The same test for every message of a fetch, in order; archiviati gets one
+// flag each. The headers of all are looked up in one read transaction with
+// one statement. The first failure ends the test: the messages from it on
+// stay unmarked and its text is returned; empty when there is none.
+QString MessaggiArchiviati(Connessione &connessione, const QList<RiepilogoMessaggio> &messaggi, QList<bool> &archiviati);
 
 struct EsitoMessaggio
 {

@@ -323,17 +323,13 @@ void frmLogMail::CaricaMessaggi()
         } catch (const Errore &e) {
             errore = e.Testo();
         }
+        QList<bool> archiviati(mapMess.MsgCount(), false);
+        if (connessione)
+            errore = MessaggiArchiviati(*connessione, mapMess.Messaggi(), archiviati);
         grdMess->setRowCount(mapMess.MsgCount());
         for (int i = 0; i < mapMess.MsgCount(); ++i) {
             const RiepilogoMessaggio &m = mapMess.Messaggio(i);
-            bool archiviato = false;
-            if (connessione && errore.isEmpty()) {
-                try {
-                    archiviato = MessaggioArchiviato(*connessione, m);
-                } catch (const Errore &e) {
-                    errore = e.Testo();
-                }
-            }
+            const bool archiviato = archiviati.at(i);
             auto *id = new QTableWidgetItem(QString::number(i));
             id->setData(Qt::UserRole, i);
             grdMess->setItem(i, ColID, id);
@@ -341,10 +337,10 @@ void frmLogMail::CaricaMessaggi()
             // The date as every list of the program shows it, whatever the
             // machine's locale (a C locale would show "17 Dec 2026").
             const bool valida = m.DataRicezione.isValid();
-            auto *data = new QTableWidgetItem(valida ? DataTesto(m.DataRicezione.date()) : QString());
+            const QString giorno = valida ? DataTesto(m.DataRicezione.date()) : QString();
+            auto *data = new QTableWidgetItem(giorno);
             data->setData(Qt::UserRole, m.DataRicezione);
-            data->setToolTip(valida ? DataTesto(m.DataRicezione.date()) + QLatin1Char(' ')
-                                          + m.DataRicezione.time().toString(QStringLiteral("HH:mm"))
+            data->setToolTip(valida ? giorno + QLatin1Char(' ') + m.DataRicezione.time().toString(QStringLiteral("HH:mm"))
                                     : QString());
             grdMess->setItem(i, ColDataRicezione, data);
             grdMess->setItem(i, ColMittente, new QTableWidgetItem(m.Mittente));

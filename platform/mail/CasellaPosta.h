@@ -42,6 +42,7 @@ public:
 
     // Message indice of the last fetch (an empty one outside the set).
     const RiepilogoMessaggio &Messaggio(int indice) const;
+    const QList<RiepilogoMessaggio> &Messaggi() const { return m_messaggi; }
 
 private:
     QString m_posizione;

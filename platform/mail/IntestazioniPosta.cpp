@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,15 +93,24 @@ QByteArray LeggiIntestazioni(int fd, qint64 da, qint64 numeroErrore)
             break;
         }
     }
-    return dati + "\n";
+    dati.append('\n');
+    return dati;
+}
+
+// The headers a mail client rewrites in place when a message is read or flagged.
+bool IntestazioneDiStato(QByteArrayView nome)
+{
+    static constexpr QByteArrayView stati[] = {"status", "x-status", "x-mozilla-status", "x-mozilla-status2",
+                                              "x-mozilla-keys", "x-keywords"};
+    nome = nome.trimmed();
+    return std::any_of(std::begin(stati), std::end(stati),
+                       [nome](QByteArrayView stato) { return nome.compare(stato, Qt::CaseInsensitive) == 0; });
 }
 
 // What tells a message by its headers, less those a mail client rewrites
 // in place when the message is read or flagged.
 QByteArray ImprontaIntestazioni(const QByteArray &intestazioni)
 {
-    static const QList<QByteArray> stati = {"status", "x-status", "x-mozilla-status", "x-mozilla-status2",
-                                            "x-mozilla-keys", "x-keywords"};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     bool saltata = false;
     for (qsizetype da = 0; da < intestazioni.size();) {
@@ -110,7 +120,7 @@ QByteArray ImprontaIntestazioni(const QByteArray &intestazioni)
         // A line that begins with a blank continues the header before it.
         if (riga.front() != ' ' && riga.front() != '\t') {
             const qsizetype duePunti = riga.indexOf(':');
-            saltata = duePunti > 0 && stati.contains(riga.first(duePunti).trimmed().toByteArray().toLower());
+            saltata = duePunti > 0 && IntestazioneDiStato(riga.first(duePunti));
         }
         if (!saltata)
             hash.addData(riga);
@@ -119,11 +129,65 @@ QByteArray ImprontaIntestazioni(const QByteArray &intestazioni)
     return hash.result();
 }
 
-OggettoGMime<GMimeMessage> MessaggioDaIntestazioni(const QByteArray &intestazioni)
+// GMime reading one header block after another: one parser and one buffer
+// for all, as setting them up costs more than reading a block.
+class LettoreIntestazioni
 {
-    OggettoGMime<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(intestazioni.constData(), size_t(intestazioni.size())));
-    OggettoGMime<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    return OggettoGMime<GMimeMessage>(g_mime_parser_construct_message(parser.get(), nullptr));
+public:
+    LettoreIntestazioni() : m_parser(g_mime_parser_new()), m_blocco(g_byte_array_new()) {}
+    ~LettoreIntestazioni() { g_byte_array_unref(m_blocco); }
+    LettoreIntestazioni(const LettoreIntestazioni &) = delete;
+    LettoreIntestazioni &operator=(const LettoreIntestazioni &) = delete;
+
+    // The message's parts may lie on the buffer: it is dropped before the
+    // next block is read.
+    OggettoGMime<GMimeMessage> Leggi(const QByteArray &intestazioni)
+    {
+        g_byte_array_set_size(m_blocco, 0);
+        g_byte_array_append(m_blocco, reinterpret_cast<const guint8 *>(intestazioni.constData()),
+                            guint(intestazioni.size()));
+        OggettoGMime<GMimeStream> stream(g_mime_stream_mem_new_with_byte_array(m_blocco));
+        g_mime_stream_mem_set_owner(GMIME_STREAM_MEM(stream.get()), FALSE);
+        g_mime_parser_init_with_stream(m_parser.get(), stream.get());
+        return OggettoGMime<GMimeMessage>(g_mime_parser_construct_message(m_parser.get(), nullptr));
+    }
+
+private:
+    OggettoGMime<GMimeParser> m_parser;
+    GByteArray *m_blocco;
+};
+
+struct CartellaAperta
+{
+    explicit CartellaAperta(const QString &percorso) : dir(::opendir(QFile::encodeName(percorso).constData())) {}
+    ~CartellaAperta()
+    {
+        if (dir)
+            ::closedir(dir);
+    }
+    CartellaAperta(const CartellaAperta &) = delete;
+    CartellaAperta &operator=(const CartellaAperta &) = delete;
+    DIR *const dir;
+};
+
+// The names of the files of a folder that are not hidden (links to files
+// too), in the order of their names; nothing else of the folder is read.
+QStringList FileDellaCartella(DIR *cartella)
+{
+    QStringList nomi;
+    while (const dirent *voce = ::readdir(cartella)) {
+        if (voce->d_name[0] == '.')
+            continue;
+        if (voce->d_type != DT_REG) {
+            struct stat st {};
+            if ((voce->d_type != DT_LNK && voce->d_type != DT_UNKNOWN)
+                || ::fstatat(::dirfd(cartella), voce->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                continue;
+        }
+        nomi.append(QFile::decodeName(voce->d_name));
+    }
+    std::sort(nomi.begin(), nomi.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    return nomi;
 }
 
 // "1700000000.M1P2.host:2,S" was delivered at 1700000000.
@@ -233,26 +297,31 @@ QString NomeVisualizzato(InternetAddress *indirizzo)
 QList<RiepilogoMessaggio> ElencaMaildir(const QString &cartella)
 {
     AvviaGMime();
+    LettoreIntestazioni lettore;
+    const QString radice = QDir(cartella).absolutePath() + QLatin1Char('/');
     QList<RiepilogoMessaggio> elenco;
     for (const char *sotto : {"new", "cur"}) {
-        const QString percorso = cartella + QLatin1Char('/') + QLatin1String(sotto);
+        const QString percorso = radice + QLatin1String(sotto);
         const QFileInfo info(percorso);
         if (!info.isDir() || !info.isReadable() || !info.isExecutable())
             throw NonLeggibile(cartella, QStringLiteral("non è una cartella Maildir leggibile."));
-        const QFileInfoList file = QDir(percorso).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        const CartellaAperta aperta(percorso);
+        if (!aperta.dir)
+            throw NonLeggibile(cartella, QStringLiteral("non è una cartella Maildir leggibile."));
         const bool nuovi = qstrcmp(sotto, "new") == 0;
-        for (const QFileInfo &f : file) {
+        for (const QString &nome : FileDellaCartella(aperta.dir)) {
             RiepilogoMessaggio riepilogo;
-            riepilogo.File = f.absoluteFilePath();
-            const QString nome = f.fileName();
+            riepilogo.File = percorso + QLatin1Char('/') + nome;
             const qsizetype informazioni = nome.indexOf(QLatin1String(":2,"));
             riepilogo.NonLetto = nuovi || informazioni < 0 || !nome.mid(informazioni + 3).contains(QLatin1Char('S'));
             riepilogo.DataRicezione = DataConsegna(nome);
             QByteArray intestazioni;
             try {
-                const Descrittore fd(ApriInLettura(riepilogo.File));
+                // O_NONBLOCK: a pipe put in the file's place meanwhile never holds the fetch.
+                const Descrittore fd(::openat(::dirfd(aperta.dir), QFile::encodeName(nome).constData(),
+                                              O_RDONLY | O_CLOEXEC | O_NONBLOCK));
                 struct stat st {};
-                if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0)
+                if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode))
                     continue;
                 riepilogo.Dimensione = st.st_size;
                 intestazioni = LeggiIntestazioni(fd.fd, 0, ErroriCasella::AccessoFallito);
@@ -261,7 +330,7 @@ QList<RiepilogoMessaggio> ElencaMaildir(const QString &cartella)
                 continue;
             }
             riepilogo.Impronta = ImprontaIntestazioni(intestazioni);
-            if (const OggettoGMime<GMimeMessage> messaggio = MessaggioDaIntestazioni(intestazioni))
+            if (const OggettoGMime<GMimeMessage> messaggio = lettore.Leggi(intestazioni))
                 RiempiDaIntestazioni(messaggio.get(), riepilogo);
             elenco.append(riepilogo);
         }
