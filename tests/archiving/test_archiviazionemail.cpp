@@ -428,10 +428,36 @@ private slots:
         ArchiviaMessaggio(c, s.posta.Messaggio(0), banco.archivio());
         QVERIFY(MessaggioArchiviato(c, s.posta.Messaggio(0)));
         QCOMPARE(MessaggioArchiviato(c, s.posta.Messaggio(1)), trovato);
+        // The whole fetch at once gives the same marks.
+        QList<bool> archiviati;
+        QCOMPARE(MessaggiArchiviati(c, s.posta.Messaggi(), archiviati), QString());
+        QCOMPARE(archiviati, (QList<bool>{true, trovato}));
         // Filed again from a stale list, the message is not filed twice.
         const EsitoMessaggio ancora = ArchiviaMessaggio(c, s.posta.Messaggio(1), banco.archivio());
         QCOMPARE(ancora.GiaArchiviato, trovato);
         QCOMPARE(banco.valore(QStringLiteral("SELECT COUNT(*) FROM email")), trovato ? QStringLiteral("1") : QStringLiteral("2"));
+    }
+
+    // A message that can no longer be read ends the test of the fetch: those
+    // before it keep their marks, it and those after it stay unmarked.
+    void provaDellaCasellaInterrotta()
+    {
+        BancoArchiviazione banco;
+        Scenario s;
+        for (int i = 0; i < 3; ++i)
+            s.casella.aggiungi(MessaggioDiProva("m@example.com", "Offerta " + QByteArray::number(i), "testo"), false,
+                               1141203600 + i);
+        s.apri();
+        QCOMPARE(s.posta.MsgCount(), 3);
+        Connessione c(banco.stringa());
+        for (int i = 0; i < 3; ++i)
+            ArchiviaMessaggio(c, s.posta.Messaggio(i), banco.archivio());
+        QList<bool> archiviati;
+        QCOMPARE(MessaggiArchiviati(c, s.posta.Messaggi(), archiviati), QString());
+        QCOMPARE(archiviati, (QList<bool>{true, true, true}));
+        QVERIFY(QFile::remove(s.posta.Messaggio(1).File));
+        QVERIFY(MessaggiArchiviati(c, s.posta.Messaggi(), archiviati).contains(QStringLiteral("Offerta 1")));
+        QCOMPARE(archiviati, (QList<bool>{true, false, false}));
     }
 };
 
