@@ -47,12 +47,12 @@ public:
         altra.m_fine = std::move(m_fine);
         altra.m_fine.clear();
         altra.m_usati = 0;
-        m_testo = QByteArray();
+        m_testo = BloccoTesti();
         m_fine = {};
         m_usati = 0;
     }
     // The bytes the column holds on to.
-    qsizetype memoria() const { return m_testo.size() + qsizetype(m_fine.capacity() * sizeof(quint32)); }
+    qsizetype memoria() const { return m_testo.capienza() + qsizetype(m_fine.capacity() * sizeof(quint32)); }
 
     qsizetype numero() const { return qsizetype(m_fine.size()); }
     QByteArrayView Utf8(qsizetype riga) const
