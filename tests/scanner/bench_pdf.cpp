@@ -147,24 +147,6 @@ double Millisecondi(const std::function<void()> &lavoro)
     return tempo.nsecsElapsed() / 1e6;
 }
 
-// Rounds of the program's side and the limit, the first side swapped every
-// round; the medians of each side and of the rounds' ratios.
-ConfrontoTempi Alternati(const std::function<double()> &programma, const std::function<double()> &limite)
-{
-    QList<double> nostri, limiti, rapporti;
-    for (int giro = 0; giro < Giri; ++giro) {
-        if (giro % 2 == 0) {
-            nostri.append(programma());
-            limiti.append(limite());
-        } else {
-            limiti.append(limite());
-            nostri.append(programma());
-        }
-        rapporti.append(nostri.last() / qMax(limiti.last(), 0.001));
-    }
-    return {Mediana(nostri), Mediana(limiti), Mediana(rapporti)};
-}
-
 qint64 Byte(const QStringList &file)
 {
     qint64 byte = 0;
@@ -249,8 +231,8 @@ int main(int argc, char **argv)
 
     ConfrontoTempi conversione, assemblaggio;
     try {
-        conversione = Alternati(converti, libjpeg);
-        assemblaggio = Alternati(assembla, copiaByte);
+        conversione = GiriAlterni(Giri, converti, libjpeg);
+        assemblaggio = GiriAlterni(Giri, assembla, copiaByte);
     } catch (const Errore &e) {
         out << "banco non riuscito: " << e.Testo() << "\n";
         rimuovi();
