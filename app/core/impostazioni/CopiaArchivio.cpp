@@ -118,11 +118,42 @@ QString copiaFile(const QFileInfo &voce, const QString &cartella, const QString 
     return errore;
 }
 
-// Copies the tree da into a, a folder this copy has just made. What is not a
-// file or folder is not followed: it goes in esclusi by its path inside the
-// filed folder (relativo is da's: "" at the top). "" or "path: reason" of
-// the entry whose copy failed.
-QString copiaAlbero(const QString &da, const QString &a, const QString &relativo, QStringList &esclusi)
+// What a folder copy made, in the order it made it.
+struct Fatto
+{
+    QString percorso;
+    ino_t inode;
+};
+
+void annota(QList<Fatto> &fatti, const QString &percorso)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(percorso).constData(), &st) == 0)
+        fatti.append({percorso, st.st_ino});
+}
+
+// Takes back, latest first, what the copy made and is still the entry it
+// made; a folder only once empty, so what someone else put there stays.
+void disfa(const QList<Fatto> &fatti)
+{
+    for (auto f = fatti.crbegin(); f != fatti.crend(); ++f) {
+        const QByteArray percorso = QFile::encodeName(f->percorso);
+        struct stat st {};
+        if (::lstat(percorso.constData(), &st) != 0 || st.st_ino != f->inode)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            ::rmdir(percorso.constData());
+        else
+            ::unlink(percorso.constData());
+    }
+}
+
+// Copies the tree da into a, a folder this copy has just made, noting in
+// fatti each entry it makes. What is not a file or folder is not followed:
+// it goes in esclusi by its path inside the filed folder (relativo is da's:
+// "" at the top). "" or "path: reason" of the entry whose copy failed.
+QString copiaAlbero(const QString &da, const QString &a, const QString &relativo, QStringList &esclusi,
+                    QList<Fatto> &fatti)
 {
     const QFileInfoList voci =
         QDir(da).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
@@ -136,10 +167,14 @@ QString copiaAlbero(const QString &da, const QString &a, const QString &relativo
         if (voce.isDir()) {
             if (::mkdir(QFile::encodeName(arrivo).constData(), 0777) != 0)
                 return nome + QStringLiteral(": ") + MotivoDiSistema();
-            if (const QString errore = copiaAlbero(voce.absoluteFilePath(), arrivo, nome, esclusi); !errore.isEmpty())
+            annota(fatti, arrivo);
+            if (const QString errore = copiaAlbero(voce.absoluteFilePath(), arrivo, nome, esclusi, fatti);
+                !errore.isEmpty())
                 return errore;
         } else if (const QString errore = copiaFile(voce, a, arrivo); !errore.isEmpty()) {
             return nome + QStringLiteral(": ") + errore;
+        } else {
+            annota(fatti, arrivo);
         }
     }
     if (const QString errore = sincronizzaCartella(a); !errore.isEmpty())
@@ -156,8 +191,10 @@ QString copiaCartella(const QFileInfo &voce, const QString &nuova, const QString
     const QString temporanea = FileProvvisorio::NomeTemporaneo(nuova, prefissoProvvisori());
     if (::mkdir(QFile::encodeName(temporanea).constData(), 0777) != 0)
         return MotivoDiSistema();
+    QList<Fatto> fatti;
+    annota(fatti, temporanea);
     QStringList esclusi;
-    QString errore = copiaAlbero(voce.absoluteFilePath(), temporanea, QString(), esclusi);
+    QString errore = copiaAlbero(voce.absoluteFilePath(), temporanea, QString(), esclusi, fatti);
     // A folder that appeared meanwhile under the name stays.
     if (errore.isEmpty()
         && ::renameat2(AT_FDCWD, QFile::encodeName(temporanea).constData(), AT_FDCWD,
@@ -165,8 +202,7 @@ QString copiaCartella(const QFileInfo &voce, const QString &nuova, const QString
                != 0)
         errore = QStringLiteral("impossibile assegnare il nome alla cartella copiata");
     if (!errore.isEmpty()) {
-        // Only what this copy made, under a name nobody else gives.
-        QDir(temporanea).removeRecursively();
+        disfa(fatti);
         return errore;
     }
     for (const QString &escluso : std::as_const(esclusi))
